@@ -1,0 +1,12 @@
+#include "application_cls.h"
+
+namespace corvane {
+
+ApplicationCls::ApplicationCls() { m_errorLog.SetCollectorName(u"ApplicationCls"); }
+
+int ApplicationCls::GetApplicationDetails(LPCWSTR serverName, LPCWSTR applicationType, LPCWSTR dbName)
+{
+    return RunPreparation([&] { StoreServerReport(TextOf(serverName), applicationType, dbName); });
+}
+
+}  // namespace corvane

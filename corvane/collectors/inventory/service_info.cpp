@@ -1,0 +1,12 @@
+#include "service_info.h"
+
+namespace corvane {
+
+ServiceInfo::ServiceInfo() { m_errorLog.SetCollectorName(u"ServiceInfo"); }
+
+int ServiceInfo::GetServiceDetails(LPCWSTR serverName, LPCWSTR serviceType, LPCWSTR dbName)
+{
+    return RunPreparation([&] { StoreServerReport(TextOf(serverName), serviceType, dbName); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,12 @@
+#include "system_info.h"
+
+namespace corvane {
+
+SystemInfo::SystemInfo() { m_errorLog.SetCollectorName(u"SystemInfo"); }
+
+int SystemInfo::GetSystemDetails(LPCWSTR serverName, LPCWSTR resourceType, LPCWSTR dbName)
+{
+    return RunPreparation([&] { StoreServerReport(TextOf(serverName), resourceType, dbName); });
+}
+
+}  // namespace corvane

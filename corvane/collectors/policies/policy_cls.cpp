@@ -1,0 +1,12 @@
+#include "policy_cls.h"
+
+namespace corvane {
+
+CPolicyCls::CPolicyCls() { m_errorLog.SetCollectorName(u"CPolicyCls"); }
+
+int CPolicyCls::GetPolicyDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName)
+{
+    return RunPreparation([&] { StoreServerReport(TextOf(serverName), reportType, dbName); });
+}
+
+}  // namespace corvane

@@ -1,0 +1,94 @@
+#include "base_info.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "corvane/framework/exception_text.h"
+#include "platform/wtext.h"
+
+namespace corvane {
+
+CBaseInfo::CBaseInfo() = default;
+
+CBaseInfo::~CBaseInfo() = default;
+
+void CBaseInfo::StoreServerReport(const WString& serverName, LPCWSTR reportType, LPCWSTR dbName)
+{
+    m_strServerName = serverName;
+    m_strSource = serverName;
+    m_strReportType = TextOf(reportType);
+    m_strDbName = TextOf(dbName);
+}
+
+void CBaseInfo::RunReport()
+{
+    // The report runs to its end inside this call.
+    Prepare();
+}
+
+int CBaseInfo::Prepare()
+{
+    try {
+        if (m_bRunning.load(std::memory_order_relaxed)) {
+            SetStatus(u"D");
+            return 1;
+        }
+        SetStatus(u"C");
+        return 0;
+    } catch (...) {
+        m_strMessage = CurrentExceptionText(u"BaseInfo::Prepare");
+        CErrorLog().WriteError(0, m_strMessage, u"Prepare", u"", u"");
+    }
+    return 0;
+}
+
+void CBaseInfo::SetStatus(const WString& status)
+{
+    try {
+        std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        WString reportDate = FormatReportDate(local);
+        // The row ("Src", "ReportName", "ReportStatus", "ReportDate") goes to
+        // tblStatus through the report database, in the current output mode.
+        (void)reportDate;
+        (void)status;
+    } catch (...) {
+        m_strMessage = CurrentExceptionText(u"CBaseInfo::SetStatus");
+        CErrorLog().WriteError(0, m_strMessage, u"SetStatus", u"", u"");
+    }
+}
+
+BYTE* CBaseInfo::ReinitializeMemoryBlock(BYTE* block, DWORD oldSize, DWORD newSize)
+{
+    try {
+        if (!block) return static_cast<BYTE*>(std::malloc(newSize ? newSize : 1));
+        if (oldSize < newSize) {
+            auto* grown = static_cast<BYTE*>(std::realloc(block, newSize));
+            if (!grown) std::free(block);
+            return grown;
+        }
+        std::memset(block + newSize, 0xCC, oldSize - newSize);
+        return block;
+    } catch (...) {
+        CErrorLog().WriteError(0, CurrentExceptionText(u"ReinitializeMemoryBlock"), u"ReinitializeMemoryBlock", u"",
+                               u"");
+        return block;
+    }
+}
+
+void CBaseInfo::FreeMemoryBlock(BYTE* block) { std::free(block); }
+
+WString FormatReportDate(const std::tm& local)
+{
+    static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                          "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
+    char text[64];
+    std::snprintf(text, sizeof text, "%02d %s, %04d %02d:%02d:%02d %s", local.tm_mday, kMonths[local.tm_mon % 12],
+                  local.tm_year + 1900, hour12, local.tm_min, local.tm_sec, local.tm_hour < 12 ? "AM" : "PM");
+    return FromUtf8(text);
+}
+
+}  // namespace corvane

@@ -1,0 +1,90 @@
+// The error log's file layout: header on creation, error and trace lines.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "corvane/framework/error_log.h"
+#include "corvane/server/module_settings.h"
+#include "platform/wtext.h"
+
+using namespace corvane;
+
+namespace {
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path)
+{
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class ErrorLogFile : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        path_ = std::filesystem::temp_directory_path() /
+                ("corvane-log-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
+        std::filesystem::remove(path_);
+        Settings().errorLogFileName = FromUtf8(path_.string());
+    }
+    void TearDown() override
+    {
+        std::filesystem::remove(path_);
+        Settings().errorLogFileName.clear();
+    }
+    std::filesystem::path path_;
+};
+
+}  // namespace
+
+TEST_F(ErrorLogFile, HeaderOnlyWhenTheFileIsCreated)
+{
+    CErrorLog log(u"DomainInfo");
+    log.WriteError(5, u"Users : Access is denied.", u"CollectUsers-1", u"PC01", u"General");
+    log.WriteLine(u"a trace line");
+    auto lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 6u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(lines[1], std::string(107, '-'));
+    EXPECT_FALSE(lines[2].empty());
+    EXPECT_EQ(lines[3], std::string(107, '-'));
+
+    std::regex error(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d C (General-DomainInfo-CollectUsers-1 +)(PC01 +)5\t(.*))");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(lines[4], m, error)) << lines[4];
+    EXPECT_EQ(m[1].length(), 60);
+    EXPECT_EQ(m[2].length(), 30);
+    EXPECT_EQ(m[3], "Users : Access is denied.");
+    EXPECT_TRUE(std::regex_match(lines[5], std::regex(R"(\d\d-\d\d-\d{4} \d\d:\d\d:\d\d\ta trace line)"))) << lines[5];
+
+    // Deleting the file between lines brings the header back.
+    std::filesystem::remove(path_);
+    log.WriteLine(u"again");
+    EXPECT_EQ(ReadLines(path_).size(), 5u);
+}
+
+TEST_F(ErrorLogFile, LongFieldsAreNotCutAndCodesAreLowerCaseHex)
+{
+    CErrorLog log;
+    WString longStep(70, u's');
+    log.WriteError(0xC0000005, u"text", longStep, u"", u"");
+    auto lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_NE(lines[4].find(" C --" + std::string(70, 's') + std::string(30, ' ') + "c0000005\ttext"),
+              std::string::npos)
+        << lines[4];
+}
+
+TEST(ErrorLog, AnUnusablePathLosesTheLineQuietly)
+{
+    Settings().errorLogFileName = u"/nonexistent-dir/x/y.log";
+    CErrorLog().WriteLine(u"lost");
+    Settings().errorLogFileName.clear();
+    CErrorLog().WriteLine(u"lost too");
+    EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir/x/y.log"));
+}

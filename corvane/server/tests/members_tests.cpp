@@ -1,0 +1,169 @@
+// The IMirelInfo members, called late-bound by name as the host calls them.
+#include <filesystem>
+
+#include "test_support.h"
+
+using namespace corvane;
+using namespace corvane::testing;
+
+namespace {
+
+// Records what reached two members, to see how other members call them.
+class RecordingMirelInfo : public MirelInfo {
+public:
+    struct FolderCall {
+        std::string server, reportType, shares, listOption, dbName;
+        enumOBJECTTYPE objectType;
+        LONG enumSub, level, hide;
+    };
+    inline static FolderCall lastFolderCall{};
+    inline static ULONG lastFilter = 0xFFFFFFFF;
+
+    STDMETHOD(GetFolderDetails)(BSTR server, BSTR reportType, BSTR shares, BSTR listOption, enumOBJECTTYPE objectType,
+                                LONG enumSub, LONG level, LONG hide, BSTR dbName) override
+    {
+        lastFolderCall = {ToUtf8(server), ToUtf8(reportType), ToUtf8(shares), ToUtf8(listOption), ToUtf8(dbName),
+                          objectType,     enumSub,            level,          hide};
+        return S_OK;
+    }
+    STDMETHOD(GetComputersInDomain)(BSTR, BSTR, ULONG dwFilter, LONG* count) override
+    {
+        lastFilter = dwFilter;
+        *count = 7;
+        return S_OK;
+    }
+};
+
+template <class T>
+IDispatch* New()
+{
+    IDispatch* object = nullptr;
+    EXPECT_EQ(comrt::ComObject<T>::CreateInstance(IID_IDispatch, reinterpret_cast<void**>(&object)), S_OK);
+    return object;
+}
+
+}  // namespace
+
+TEST(MirelInfoMembers, FileDetailsIsTheFolderReportWithPermissionAndFiles)
+{
+    IDispatch* object = New<RecordingMirelInfo>();
+    EXPECT_EQ(CallByName(object, u"GetFileDetails",
+                         {Text(u"SRV"), Text(u"Files"), Text(u"Data,C:\\Data"), I4(1), I4(2), I4(0), Text(u"r.mdb")}),
+              S_OK);
+    const auto& call = RecordingMirelInfo::lastFolderCall;
+    EXPECT_EQ(call.server, "SRV");
+    EXPECT_EQ(call.reportType, "Files");
+    EXPECT_EQ(call.shares, "Data,C:\\Data");
+    EXPECT_EQ(call.listOption, "PERMISSION");
+    EXPECT_EQ(call.objectType, FILES);
+    EXPECT_EQ(call.enumSub, 1);
+    EXPECT_EQ(call.level, 2);
+    EXPECT_EQ(call.hide, 0);
+    EXPECT_EQ(call.dbName, "r.mdb");
+    object->Release();
+}
+
+TEST(MirelInfoMembers, OmittedFilterBehavesAsZero)
+{
+    IDispatch* object = New<RecordingMirelInfo>();
+    Var count;
+    RecordingMirelInfo::lastFilter = 99;
+    EXPECT_EQ(CallByName(object, u"GetComputersInDomain", {Text(u"DOM"), Text(u"r.mdb")}, &count), S_OK);
+    EXPECT_EQ(RecordingMirelInfo::lastFilter, 0u);
+    EXPECT_EQ(count.vt, VT_I4);
+    EXPECT_EQ(count.lVal, 7);
+
+    VARIANT missing;
+    VariantInit(&missing);
+    missing.vt = VT_ERROR;
+    missing.scode = DISP_E_PARAMNOTFOUND;
+    RecordingMirelInfo::lastFilter = 99;
+    EXPECT_EQ(CallByName(object, u"GetComputersInDomain", {Text(u"DOM"), Text(u"r.mdb"), missing}, nullptr), S_OK);
+    EXPECT_EQ(RecordingMirelInfo::lastFilter, 0u);
+    object->Release();
+}
+
+TEST(MirelInfoMembers, EveryReportMemberReturnsSOk)
+{
+    // Each member with arguments of its declared types; none may fail.
+    struct Case {
+        const char16_t* name;
+        std::vector<char> args;  // 's' text, 'i' 32-bit integer
+    };
+    const Case cases[] = {
+        {u"GetDomainList", {'s'}},
+        {u"GetDomainListx", {'s'}},
+        {u"GetDomainDetails", {'s', 's', 's', 's', 's', 'i', 's'}},
+        {u"GetEventDetails", {'s', 's', 's', 's'}},
+        {u"GetResourceDetails", {'s', 's', 's', 's', 's'}},
+        {u"GetServiceDetails", {'s', 's', 's'}},
+        {u"GetApplicationDetails", {'s', 's', 's'}},
+        {u"GetUserDetails", {'s', 's', 's', 's'}},
+        {u"GetPolicyDetails", {'s', 's', 's'}},
+        {u"GetSystemDetails", {'s', 's', 's'}},
+        {u"GetRegistryInfo", {'s', 's', 's', 's', 's'}},
+        {u"EnumRegistryKey", {'s', 's', 's', 's'}},
+        {u"GetSharesInComputer", {'s', 's', 's', 's'}},
+        {u"GetFolderDetails", {'s', 's', 's', 's', 'i', 'i', 'i', 'i', 's'}},
+        {u"GetFileDetails", {'s', 's', 's', 'i', 'i', 'i', 's'}},
+        {u"GetRasInfo", {'s', 's', 's'}},
+        {u"EnumerateObjects", {'s', 's', 's'}},
+        {u"EnumerateObjectsEx", {'s', 's', 's', 's', 's'}},
+        {u"Connect", {'s'}},
+    };
+    IDispatch* object = New<MirelInfo>();
+    for (const auto& c : cases) {
+        std::vector<VARIANT> args;
+        for (char kind : c.args) args.push_back(kind == 's' ? Text(u"X") : I4(1));
+        EXPECT_EQ(CallByName(object, c.name, args), S_OK) << ToUtf8(c.name);
+    }
+    object->Release();
+}
+
+TEST(MirelInfoMembers, EnumerateObjectsCollectsNothing)
+{
+    auto db = std::filesystem::temp_directory_path() / "corvane-enumerate-objects.mdb";
+    std::filesystem::remove(db);
+    IDispatch* object = New<MirelInfo>();
+    WString path = FromUtf8(db.string());
+    EXPECT_EQ(CallByName(object, u"EnumerateObjects", {Text(u"SRV"), Text(u"Accounts"), Text(path.c_str())}), S_OK);
+    EXPECT_FALSE(std::filesystem::exists(db));
+    object->Release();
+}
+
+TEST(MirelInfoMembers, NetbiosNameReportsAFailureThroughItsOutputs)
+{
+    IDispatch* object = New<MirelInfo>();
+    BSTR computer = nullptr, domain = nullptr, description = nullptr;
+    auto out = [](BSTR* target) {
+        VARIANT v;
+        VariantInit(&v);
+        v.vt = VT_BSTR | VT_BYREF;
+        v.pbstrVal = target;
+        return v;
+    };
+    Var code;
+    EXPECT_EQ(CallByName(object, u"GetNETBIOSName",
+                         {Text(u"NOWHERE"), Text(u""), Text(u""), I4(0), out(&computer), out(&domain),
+                          out(&description)},
+                         &code),
+              S_OK);
+    EXPECT_EQ(code.vt, VT_I4);
+    EXPECT_NE(code.lVal, 0);
+    EXPECT_EQ(computer, nullptr);
+    EXPECT_EQ(domain, nullptr);
+    ASSERT_NE(description, nullptr);
+    EXPECT_FALSE(ToUtf8(description).empty());
+    SysFreeString(description);
+    object->Release();
+}
+
+TEST(MirelInfoMembers, GetOsAnswersUnknownForAComputerThatCannotBeAsked)
+{
+    IDispatch* object = New<MirelInfo>();
+    Var name;
+    EXPECT_EQ(CallByName(object, u"getos", {Text(u"NOWHERE")}, &name), S_OK);
+    ASSERT_EQ(name.vt, VT_BSTR);
+    EXPECT_EQ(ToUtf8(name.bstrVal), "Unknown");
+    object->Release();
+}

@@ -1,0 +1,102 @@
+// corvane-host: the command-line stand-in for the reporting application.
+// Global options, the command dispatch, and COM's lifetime: started once
+// here and stopped only after the session has released every object.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "errors.h"
+
+namespace {
+
+class ComApartment {
+public:
+    ComApartment()
+    {
+        HRESULT hr = CoInitialize(nullptr);
+        if (FAILED(hr)) throw host::Failure("cannot start COM: " + host::DescribeHResult(hr));
+    }
+    ComApartment(const ComApartment&) = delete;
+    ComApartment& operator=(const ComApartment&) = delete;
+    ~ComApartment() { CoUninitialize(); }
+};
+
+bool IsHelp(const std::string& arg) { return arg == "--help" || arg == "-h"; }
+
+int Run(const std::vector<std::string>& args, const host::Command*& command)
+{
+    size_t next = 0;
+    while (next < args.size() && args[next].size() > 1 && args[next][0] == '-') {
+        const std::string& option = args[next];
+        if (IsHelp(option)) {
+            std::cout << host::GlobalHelp();
+            return host::kExitOk;
+        }
+        std::string file;
+        if (option == "--registry") {
+            if (next + 1 >= args.size()) throw host::UsageError("--registry needs a FILE");
+            file = args[next + 1];
+            next += 2;
+        } else if (option.rfind("--registry=", 0) == 0) {
+            file = option.substr(11);
+            ++next;
+        } else {
+            throw host::UsageError("unknown option '" + option + "'");
+        }
+        if (file.empty()) throw host::UsageError("--registry needs a FILE");
+        // Set before COM starts and before anything opens the registry, so
+        // every lookup of this run, in the host or in a server, sees it.
+        setenv("COMRT_CLASS_REGISTRY", file.c_str(), 1);
+    }
+    if (next >= args.size()) throw host::UsageError("missing COMMAND");
+    if (args[next] == "help") {
+        if (next + 1 >= args.size()) {
+            std::cout << host::GlobalHelp();
+            return host::kExitOk;
+        }
+        const host::Command* about = host::FindCommand(args[next + 1]);
+        if (!about) throw host::UsageError("unknown command '" + args[next + 1] + "'");
+        std::cout << about->help;
+        return host::kExitOk;
+    }
+    command = host::FindCommand(args[next]);
+    if (!command) throw host::UsageError("unknown command '" + args[next] + "'");
+    host::Args rest(args.data() + next + 1, args.size() - next - 1);
+    if (!rest.empty() && IsHelp(rest[0])) {
+        std::cout << command->help;
+        return host::kExitOk;
+    }
+
+    ComApartment com;
+    host::Session session;  // released before COM stops
+    return command->run(session, rest);
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const host::Command* command = nullptr;
+    try {
+        int status = Run(args, command);
+        std::cout.flush();
+        return status;
+    } catch (const host::UsageError& error) {
+        std::cout.flush();
+        std::string where = command ? std::string(" ") + command->name : std::string();
+        std::cerr << "corvane-host" << where << ": " << error.what() << "\n";
+        if (error.PointToHelp()) std::cerr << "Try 'corvane-host" << where << " --help'.\n";
+        return host::kExitUsage;
+    } catch (const host::Failure& error) {
+        std::cout.flush();
+        std::cerr << "corvane-host: " << error.what() << "\n";
+        return host::kExitFailure;
+    } catch (const std::exception& error) {
+        std::cout.flush();
+        std::cerr << "corvane-host: unexpected error: " << error.what() << "\n";
+        return host::kExitFailure;
+    }
+}
