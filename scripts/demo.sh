@@ -14,7 +14,7 @@ mkdir -p "$work"
 export COMRT_CLASS_REGISTRY="$work/class-registry.json"
 
 step() { printf '\n== %s\n' "$*"; }
-show() { printf '$ %s\n' "$*"; "$@"; }
+show() { printf '$'; printf ' %q' "$@"; printf '\n'; "$@"; }
 
 step "Register the Corvane server into a fresh class registry"
 show "$host" register "$build/bin/libcorvane.so"

@@ -20,7 +20,7 @@ constexpr Entry kTexts[] = {
     {E_NOINTERFACE, u"No such interface supported."},
     {E_POINTER, u"Invalid pointer."},
     {E_ABORT, u"Operation aborted."},
-    {E_FAIL, u"General failure."},
+    {E_FAIL, u"Unspecified error."},
     {E_UNEXPECTED, u"Catastrophic failure."},
     {E_ACCESSDENIED, u"Access denied."},
     {E_HANDLE, u"Invalid handle."},
