@@ -117,6 +117,18 @@ public:
     }
 };
 
+// What DllGetClassObject answers for a module whose creatable class T has
+// the identifier `clsid`.
+template <class T>
+HRESULT GetClassObject(REFCLSID clsid, REFCLSID rclsid, REFIID riid, void** ppv)
+{
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    if (rclsid != clsid) return CLASS_E_CLASSNOTAVAILABLE;
+    static ClassFactory<T> factory;
+    return factory.QueryInterface(riid, ppv);
+}
+
 // IDispatch of a dual interface `I`, served from its description.  `Lib` and
 // `Iface` are functions answering the module's constant descriptions.
 template <class I, const TypeLibDesc& (*Lib)(), const InterfaceDesc& (*Iface)()>

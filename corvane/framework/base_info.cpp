@@ -31,14 +31,14 @@ int CBaseInfo::Prepare()
 {
     try {
         if (m_bRunning.load(std::memory_order_relaxed)) {
-            SetStatus(u"D");
+            SetStatus(OLESTR("D"));
             return 1;
         }
-        SetStatus(u"C");
+        SetStatus(OLESTR("C"));
         return 0;
     } catch (...) {
-        m_strMessage = CurrentExceptionText(u"BaseInfo::Prepare");
-        CErrorLog().WriteError(0, m_strMessage, u"Prepare", u"", u"");
+        m_strMessage = CurrentExceptionText(OLESTR("BaseInfo::Prepare"));
+        CErrorLog().WriteError(0, m_strMessage, OLESTR("Prepare"), OLESTR(""), OLESTR(""));
     }
     return 0;
 }
@@ -55,8 +55,8 @@ void CBaseInfo::SetStatus(const WString& status)
         (void)reportDate;
         (void)status;
     } catch (...) {
-        m_strMessage = CurrentExceptionText(u"CBaseInfo::SetStatus");
-        CErrorLog().WriteError(0, m_strMessage, u"SetStatus", u"", u"");
+        m_strMessage = CurrentExceptionText(OLESTR("CBaseInfo::SetStatus"));
+        CErrorLog().WriteError(0, m_strMessage, OLESTR("SetStatus"), OLESTR(""), OLESTR(""));
     }
 }
 
@@ -72,8 +72,8 @@ BYTE* CBaseInfo::ReinitializeMemoryBlock(BYTE* block, DWORD oldSize, DWORD newSi
         std::memset(block + newSize, 0xCC, oldSize - newSize);
         return block;
     } catch (...) {
-        CErrorLog().WriteError(0, CurrentExceptionText(u"ReinitializeMemoryBlock"), u"ReinitializeMemoryBlock", u"",
-                               u"");
+        CErrorLog().WriteError(0, CurrentExceptionText(OLESTR("ReinitializeMemoryBlock")),
+                               OLESTR("ReinitializeMemoryBlock"), OLESTR(""), OLESTR(""));
         return block;
     }
 }

@@ -84,7 +84,7 @@ private:
 // A caller's text as a string (a null BSTR is the empty text).
 inline WString TextOf(LPCWSTR text) { return text ? WString(text) : WString(); }
 // Two backslashes followed by the server name as passed.
-inline WString PrefixedServerName(LPCWSTR serverName) { return u"\\\\" + TextOf(serverName); }
+inline WString PrefixedServerName(LPCWSTR serverName) { return OLESTR("\\\\") + TextOf(serverName); }
 
 // "dd MMM, yyyy hh:mm:ss tt" of the given local time, as written in
 // "ReportDate" of the status row.

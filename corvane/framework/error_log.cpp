@@ -64,12 +64,12 @@ void CErrorLog::Append(const std::string& line) const
 void CErrorLog::WriteError(DWORD code, const WString& text, const WString& step, const WString& item,
                            const WString& prefix) const
 {
-    WString field = prefix + u"-" + m_strCollectorName + u"-" + step;
+    WString field = prefix + OLESTR("-") + m_strCollectorName + OLESTR("-") + step;
     if (field.size() > kMaxFieldChars) field.resize(kMaxFieldChars);
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", code);
-    Append(Timestamp() + " C " + PadRight(ToUtf8(field), 60) + PadRight(ToUtf8(item), 30) + hex + "\t" +
-           ToUtf8(text) + "\n");
+    Append(Timestamp() + " C " + PadRight(ToUtf8(field), 60) + PadRight(ToUtf8(item), 30) + hex + "\t" + ToUtf8(text) +
+           "\n");
 }
 
 void CErrorLog::WriteLine(const WString& text) const { Append(Timestamp() + "\t" + ToUtf8(text) + "\n"); }

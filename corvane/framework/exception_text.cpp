@@ -26,7 +26,7 @@ WString ExceptionText(const WString& operation, DWORD code)
 {
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", code);
-    return u"Exception in " + operation + u", Code(HEX) = " + FromUtf8(hex);
+    return OLESTR("Exception in ") + operation + OLESTR(", Code(HEX) = ") + FromUtf8(hex);
 }
 
 }  // namespace corvane

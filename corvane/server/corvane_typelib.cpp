@@ -14,12 +14,11 @@ using comrt::RetVal;
 
 const comrt::EnumDesc& ScanOptionEnum()
 {
-    static const comrt::EnumDesc desc{
-        u"enumSCANOPTION",
-        {{u"ALLSERVERS", ALLSERVERS},
-         {u"SELECTEDSERVERS", SELECTEDSERVERS},
-         {u"SELECTED_SERVERS_FROM_SCAN_PROFILE", SELECTED_SERVERS_FROM_SCAN_PROFILE}},
-        {}};
+    static const comrt::EnumDesc desc{u"enumSCANOPTION",
+                                      {{u"ALLSERVERS", ALLSERVERS},
+                                       {u"SELECTEDSERVERS", SELECTEDSERVERS},
+                                       {u"SELECTED_SERVERS_FROM_SCAN_PROFILE", SELECTED_SERVERS_FROM_SCAN_PROFILE}},
+                                      {}};
     return desc;
 }
 
@@ -63,12 +62,10 @@ std::vector<comrt::MemberDesc> MirelInfoMembers()
             {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName"), In(u"lptszDomainName")}),
         Method<&IMirelInfo::GetPolicyDetails>(11, u"GetPolicyDetails", u"method GetPolicyDetails",
                                               {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName")}),
-        PropPut<&IMirelInfo::put_bstrInteractive>(12, u"bstrInteractive", u"property bstrInteractive",
-                                                  {In(u"newVal")}),
+        PropPut<&IMirelInfo::put_bstrInteractive>(12, u"bstrInteractive", u"property bstrInteractive", {In(u"newVal")}),
         Method<&IMirelInfo::GetOS>(13, u"GetOS", u"method GetOS", {In(u"lptszComputerName"), RetVal(u"lptszOSName")}),
-        Method<&IMirelInfo::GetSystemDetails>(
-            14, u"GetSystemDetails", u"method GetSystemDetails",
-            {In(u"lptszServerName"), In(u"lptszResourceType"), In(u"lptszDbName")}),
+        Method<&IMirelInfo::GetSystemDetails>(14, u"GetSystemDetails", u"method GetSystemDetails",
+                                              {In(u"lptszServerName"), In(u"lptszResourceType"), In(u"lptszDbName")}),
         Method<&IMirelInfo::GetRegistryInfo>(15, u"GetRegistryInfo", u"method GetRegistryInfo",
                                              {In(u"lptszDomainName"), In(u"lptszServerName"), In(u"lptszReportType"),
                                               In(u"lptszDbName"), In(u"lptszRegDisplayType")}),
@@ -106,12 +103,10 @@ std::vector<comrt::MemberDesc> MirelInfoMembers()
         PropPut<&IMirelInfo::put_IsMDB>(28, u"IsMDB", u"property IsMDB", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_rsSQLConnct>(29, u"rsSQLConnct", u"property rsSQLConnct", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_rsSQLConSec>(30, u"rsSQLConSec", u"property rsSQLConSec", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsShareothers>(31, u"rsShareothers", u"property rsShareothers",
-                                                      {In(u"newVal")}),
+        PropPutRef<&IMirelInfo::putref_rsShareothers>(31, u"rsShareothers", u"property rsShareothers", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_rsStatus>(32, u"rsStatus", u"property rsStatus", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_rsErrorInfo>(33, u"rsErrorInfo", u"property rsErrorInfo", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsEnumeration>(34, u"rsEnumeration", u"property rsEnumeration",
-                                                      {In(u"newVal")}),
+        PropPutRef<&IMirelInfo::putref_rsEnumeration>(34, u"rsEnumeration", u"property rsEnumeration", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_Servername>(35, u"Servername", u"property ServerName", {In(u"newVal")}),
         PropPutRef<&IMirelInfo::putref_varServers>(36, u"varServers", u"property varServers", {In(u"newVal")}),
         Method<&IMirelInfo::EnumerateObjectsEx>(37, u"EnumerateObjectsEx", u"method EnumerateObjectsEx",

@@ -24,37 +24,35 @@ extern "C" const GUID LIBID_CorvaneLib;  // {C33E2122-4EA2-463A-B99F-32675103AD3
 struct IMirelInfo : IDispatch {
     STDMETHOD(GetDomainList)(BSTR lptszDbName) = 0;
     STDMETHOD(GetComputersInDomain)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter, LONG* lRecCount) = 0;
-    STDMETHOD(GetDomainDetails)(BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword, BSTR lptszReportType,
-                                BSTR lptszDbName, enumSCANOPTION ScanOption, BSTR lptszScanProfileName) = 0;
-    STDMETHOD(GetEventDetails)(BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName,
-                               BSTR lptszEventLogFile) = 0;
-    STDMETHOD(GetResourceDetails)(BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassword,
-                                  BSTR lptszResourceType, BSTR lptszDbName) = 0;
+    STDMETHOD(GetDomainDetails)
+    (BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword, BSTR lptszReportType, BSTR lptszDbName,
+     enumSCANOPTION ScanOption, BSTR lptszScanProfileName) = 0;
+    STDMETHOD(GetEventDetails)(BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName, BSTR lptszEventLogFile) = 0;
+    STDMETHOD(GetResourceDetails)
+    (BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassword, BSTR lptszResourceType, BSTR lptszDbName) = 0;
     STDMETHOD(GetServiceDetails)(BSTR lptszServerName, BSTR lptszServiceType, BSTR lptszDbName) = 0;
     STDMETHOD(GetApplicationDetails)(BSTR lptszServerName, BSTR lptszApplicationType, BSTR lptszDbName) = 0;
     STDMETHOD(put_ErrorLogFileName)(BSTR newVal) = 0;
-    STDMETHOD(GetUserDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                              BSTR lptszDomainName) = 0;
+    STDMETHOD(GetUserDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszDomainName) = 0;
     STDMETHOD(GetPolicyDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) = 0;
     STDMETHOD(put_bstrInteractive)(BSTR newVal) = 0;
     STDMETHOD(GetOS)(BSTR lptszComputerName, BSTR* lptszOSName) = 0;
     STDMETHOD(GetSystemDetails)(BSTR lptszServerName, BSTR lptszResourceType, BSTR lptszDbName) = 0;
-    STDMETHOD(GetRegistryInfo)(BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                               BSTR lptszRegDisplayType) = 0;
-    STDMETHOD(EnumRegistryKey)(BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName,
-                               BSTR lptszRegDisplayType) = 0;
-    STDMETHOD(GetSharesInComputer)(BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassowrd,
-                                   BSTR lptszDbName) = 0;
-    STDMETHOD(GetFolderDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, BSTR lptszListOption,
-                                enumOBJECTTYPE objectType, LONG bEnumSubFolder, LONG lSubFolderLevel,
-                                LONG bHideIdenticalPermissions, BSTR lptszDbName) = 0;
+    STDMETHOD(GetRegistryInfo)
+    (BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszRegDisplayType) = 0;
+    STDMETHOD(EnumRegistryKey)(BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName, BSTR lptszRegDisplayType) = 0;
+    STDMETHOD(GetSharesInComputer)(BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassowrd, BSTR lptszDbName) = 0;
+    STDMETHOD(GetFolderDetails)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, BSTR lptszListOption, enumOBJECTTYPE objectType,
+     LONG bEnumSubFolder, LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName) = 0;
     STDMETHOD(put_WindowHWND)(LONG newVal) = 0;
     STDMETHOD(EnumerateObjects)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) = 0;
-    STDMETHOD(GetFileDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, LONG bEnumSubFolder,
-                              LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName) = 0;
-    STDMETHOD(GetNETBIOSName)(BSTR bstrServerName, BSTR bstrUserName, BSTR bstrPassword, LONG bShowConnectAsDlg,
-                              BSTR* bstrNetbiosComputerName, BSTR* bstrNetbiosDomainName,
-                              BSTR* bstrErrorDescription, LONG* lErrorCode) = 0;
+    STDMETHOD(GetFileDetails)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, LONG bEnumSubFolder, LONG lSubFolderLevel,
+     LONG bHideIdenticalPermissions, BSTR lptszDbName) = 0;
+    STDMETHOD(GetNETBIOSName)
+    (BSTR bstrServerName, BSTR bstrUserName, BSTR bstrPassword, LONG bShowConnectAsDlg, BSTR* bstrNetbiosComputerName,
+     BSTR* bstrNetbiosDomainName, BSTR* bstrErrorDescription, LONG* lErrorCode) = 0;
     STDMETHOD(GetRasInfo)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) = 0;
     STDMETHOD(GetComputersInDomainx)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter, LONG* lRecCount) = 0;
     STDMETHOD(GetDomainListx)(BSTR lptszDbName) = 0;
@@ -69,6 +67,6 @@ struct IMirelInfo : IDispatch {
     STDMETHOD(putref_rsEnumeration)(VARIANT newVal) = 0;
     STDMETHOD(putref_Servername)(BSTR* newVal) = 0;
     STDMETHOD(putref_varServers)(VARIANT* newVal) = 0;
-    STDMETHOD(EnumerateObjectsEx)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                                  BSTR lptszUserName, BSTR lptszPassword) = 0;
+    STDMETHOD(EnumerateObjectsEx)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszUserName, BSTR lptszPassword) = 0;
 };

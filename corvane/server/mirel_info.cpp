@@ -66,9 +66,8 @@ HRESULT MirelInfo::GetSharesInComputer(BSTR lptszServerName, BSTR bstrUserName, 
 
 // ---- The report members: each runs its report under the progress dialog ----
 
-HRESULT MirelInfo::GetDomainDetails(BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword,
-                                    BSTR lptszReportType, BSTR lptszDbName, enumSCANOPTION ScanOption,
-                                    BSTR lptszScanProfileName)
+HRESULT MirelInfo::GetDomainDetails(BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword, BSTR lptszReportType,
+                                    BSTR lptszDbName, enumSCANOPTION ScanOption, BSTR lptszScanProfileName)
 {
     DomainInfo info;
     info.GetDomainDetails(lptszDomainName, lptszUserName, lptszPassword, lptszReportType, lptszDbName, ScanOption,
@@ -76,8 +75,7 @@ HRESULT MirelInfo::GetDomainDetails(BSTR lptszDomainName, BSTR lptszUserName, BS
     return S_OK;
 }
 
-HRESULT MirelInfo::GetEventDetails(BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName,
-                                   BSTR lptszEventLogFile)
+HRESULT MirelInfo::GetEventDetails(BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName, BSTR lptszEventLogFile)
 {
     EventInfo info;
     info.GetEventDetails(lptszServerName, lptszEventType, lptszDbName, lptszEventLogFile);
@@ -106,8 +104,7 @@ HRESULT MirelInfo::GetApplicationDetails(BSTR lptszServerName, BSTR lptszApplica
     return S_OK;
 }
 
-HRESULT MirelInfo::GetUserDetails(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                                  BSTR lptszDomainName)
+HRESULT MirelInfo::GetUserDetails(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszDomainName)
 {
     UserInfo info;
     info.GetUserDetails(lptszServerName, lptszReportType, lptszDbName, lptszDomainName);
@@ -128,25 +125,24 @@ HRESULT MirelInfo::GetSystemDetails(BSTR lptszServerName, BSTR lptszResourceType
     return S_OK;
 }
 
-HRESULT MirelInfo::GetRegistryInfo(BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType,
-                                   BSTR lptszDbName, BSTR lptszRegDisplayType)
+HRESULT MirelInfo::GetRegistryInfo(BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
+                                   BSTR lptszRegDisplayType)
 {
     CRegistryInfo info;
     info.GetRegistryInfo(lptszDomainName, lptszServerName, lptszReportType, lptszDbName, lptszRegDisplayType);
     return S_OK;
 }
 
-HRESULT MirelInfo::EnumRegistryKey(BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName,
-                                   BSTR lptszRegDisplayType)
+HRESULT MirelInfo::EnumRegistryKey(BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName, BSTR lptszRegDisplayType)
 {
     CRegistryEnum info;
     info.EnumRegistryKey(lptszServerName, lptszRegPath, lptszDbName, lptszRegDisplayType);
     return S_OK;
 }
 
-HRESULT MirelInfo::GetFolderDetails(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares,
-                                    BSTR lptszListOption, enumOBJECTTYPE objectType, LONG bEnumSubFolder,
-                                    LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName)
+HRESULT MirelInfo::GetFolderDetails(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, BSTR lptszListOption,
+                                    enumOBJECTTYPE objectType, LONG bEnumSubFolder, LONG lSubFolderLevel,
+                                    LONG bHideIdenticalPermissions, BSTR lptszDbName)
 {
     ResourceInfo info;
     info.GetFolderDetails(lptszServerName, lptszReportType, lptszShares, lptszListOption, objectType, bEnumSubFolder,
@@ -159,7 +155,7 @@ HRESULT MirelInfo::GetFolderDetails(BSTR lptszServerName, BSTR lptszReportType, 
 HRESULT MirelInfo::GetFileDetails(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, LONG bEnumSubFolder,
                                   LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName)
 {
-    std::unique_ptr<OLECHAR, decltype(&SysFreeString)> permission(SysAllocString(u"PERMISSION"), &SysFreeString);
+    std::unique_ptr<OLECHAR, decltype(&SysFreeString)> permission(SysAllocString(OLESTR("PERMISSION")), &SysFreeString);
     return GetFolderDetails(lptszServerName, lptszReportType, lptszShares, permission.get(), FILES, bEnumSubFolder,
                             lSubFolderLevel, bHideIdenticalPermissions, lptszDbName);
 }
@@ -179,8 +175,8 @@ HRESULT MirelInfo::EnumerateObjects(BSTR, BSTR, BSTR)
     return S_OK;
 }
 
-HRESULT MirelInfo::EnumerateObjectsEx(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                                      BSTR lptszUserName, BSTR lptszPassword)
+HRESULT MirelInfo::EnumerateObjectsEx(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszUserName,
+                                      BSTR lptszPassword)
 {
     EnumerationInfo info;
     info.EnumerateObjectsEx(lptszServerName, lptszReportType, lptszDbName, lptszUserName, lptszPassword);

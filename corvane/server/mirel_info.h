@@ -15,42 +15,43 @@ public:
     void* InternalQueryInterface(REFIID riid);
 
     STDMETHOD(GetDomainList)(BSTR lptszDbName) override;
-    STDMETHOD(GetComputersInDomain)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter,
-                                    LONG* lRecCount) override;
-    STDMETHOD(GetDomainDetails)(BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword, BSTR lptszReportType,
-                                BSTR lptszDbName, enumSCANOPTION ScanOption, BSTR lptszScanProfileName) override;
-    STDMETHOD(GetEventDetails)(BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName,
-                               BSTR lptszEventLogFile) override;
-    STDMETHOD(GetResourceDetails)(BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassword,
-                                  BSTR lptszResourceType, BSTR lptszDbName) override;
+    STDMETHOD(GetComputersInDomain)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter, LONG* lRecCount) override;
+    STDMETHOD(GetDomainDetails)
+    (BSTR lptszDomainName, BSTR lptszUserName, BSTR lptszPassword, BSTR lptszReportType, BSTR lptszDbName,
+     enumSCANOPTION ScanOption, BSTR lptszScanProfileName) override;
+    STDMETHOD(GetEventDetails)
+    (BSTR lptszServerName, BSTR lptszEventType, BSTR lptszDbName, BSTR lptszEventLogFile) override;
+    STDMETHOD(GetResourceDetails)
+    (BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassword, BSTR lptszResourceType, BSTR lptszDbName) override;
     STDMETHOD(GetServiceDetails)(BSTR lptszServerName, BSTR lptszServiceType, BSTR lptszDbName) override;
     STDMETHOD(GetApplicationDetails)(BSTR lptszServerName, BSTR lptszApplicationType, BSTR lptszDbName) override;
     STDMETHOD(put_ErrorLogFileName)(BSTR newVal) override;
-    STDMETHOD(GetUserDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                              BSTR lptszDomainName) override;
+    STDMETHOD(GetUserDetails)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszDomainName) override;
     STDMETHOD(GetPolicyDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) override;
     STDMETHOD(put_bstrInteractive)(BSTR newVal) override;
     STDMETHOD(GetOS)(BSTR lptszComputerName, BSTR* lptszOSName) override;
     STDMETHOD(GetSystemDetails)(BSTR lptszServerName, BSTR lptszResourceType, BSTR lptszDbName) override;
-    STDMETHOD(GetRegistryInfo)(BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                               BSTR lptszRegDisplayType) override;
-    STDMETHOD(EnumRegistryKey)(BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName,
-                               BSTR lptszRegDisplayType) override;
-    STDMETHOD(GetSharesInComputer)(BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassowrd,
-                                   BSTR lptszDbName) override;
-    STDMETHOD(GetFolderDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, BSTR lptszListOption,
-                                enumOBJECTTYPE objectType, LONG bEnumSubFolder, LONG lSubFolderLevel,
-                                LONG bHideIdenticalPermissions, BSTR lptszDbName) override;
+    STDMETHOD(GetRegistryInfo)
+    (BSTR lptszDomainName, BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
+     BSTR lptszRegDisplayType) override;
+    STDMETHOD(EnumRegistryKey)
+    (BSTR lptszServerName, BSTR lptszRegPath, BSTR lptszDbName, BSTR lptszRegDisplayType) override;
+    STDMETHOD(GetSharesInComputer)
+    (BSTR lptszServerName, BSTR bstrUserName, BSTR bstrPassowrd, BSTR lptszDbName) override;
+    STDMETHOD(GetFolderDetails)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, BSTR lptszListOption, enumOBJECTTYPE objectType,
+     LONG bEnumSubFolder, LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName) override;
     STDMETHOD(put_WindowHWND)(LONG newVal) override;
     STDMETHOD(EnumerateObjects)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) override;
-    STDMETHOD(GetFileDetails)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, LONG bEnumSubFolder,
-                              LONG lSubFolderLevel, LONG bHideIdenticalPermissions, BSTR lptszDbName) override;
-    STDMETHOD(GetNETBIOSName)(BSTR bstrServerName, BSTR bstrUserName, BSTR bstrPassword, LONG bShowConnectAsDlg,
-                              BSTR* bstrNetbiosComputerName, BSTR* bstrNetbiosDomainName,
-                              BSTR* bstrErrorDescription, LONG* lErrorCode) override;
+    STDMETHOD(GetFileDetails)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszShares, LONG bEnumSubFolder, LONG lSubFolderLevel,
+     LONG bHideIdenticalPermissions, BSTR lptszDbName) override;
+    STDMETHOD(GetNETBIOSName)
+    (BSTR bstrServerName, BSTR bstrUserName, BSTR bstrPassword, LONG bShowConnectAsDlg, BSTR* bstrNetbiosComputerName,
+     BSTR* bstrNetbiosDomainName, BSTR* bstrErrorDescription, LONG* lErrorCode) override;
     STDMETHOD(GetRasInfo)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName) override;
-    STDMETHOD(GetComputersInDomainx)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter,
-                                     LONG* lRecCount) override;
+    STDMETHOD(GetComputersInDomainx)(BSTR lptszDomainName, BSTR lptszDbName, ULONG dwFilter, LONG* lRecCount) override;
     STDMETHOD(GetDomainListx)(BSTR lptszDbName) override;
     STDMETHOD(Connect)(BSTR Servername) override;
     STDMETHOD(put_IsSpecial)(BSTR newVal) override;
@@ -63,8 +64,8 @@ public:
     STDMETHOD(putref_rsEnumeration)(VARIANT newVal) override;
     STDMETHOD(putref_Servername)(BSTR* newVal) override;
     STDMETHOD(putref_varServers)(VARIANT* newVal) override;
-    STDMETHOD(EnumerateObjectsEx)(BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName,
-                                  BSTR lptszUserName, BSTR lptszPassword) override;
+    STDMETHOD(EnumerateObjectsEx)
+    (BSTR lptszServerName, BSTR lptszReportType, BSTR lptszDbName, BSTR lptszUserName, BSTR lptszPassword) override;
 };
 
 }  // namespace corvane

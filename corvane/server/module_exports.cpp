@@ -12,17 +12,13 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() { return comrt:
 
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    static comrt::ClassFactory<MirelInfo> factory;
-    if (rclsid != CLSID_MirelInfo) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(riid, ppv);
+    return comrt::GetClassObject<MirelInfo>(CLSID_MirelInfo, rclsid, riid, ppv);
 }
 
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer()
 {
     WString module = comrt::ModulePath(reinterpret_cast<const void*>(&DllRegisterServer));
-    HRESULT hr = comrt::UpdateRegistryFromScript(corvane::kRegistrationScript, true, {{u"MODULE", module}});
+    HRESULT hr = comrt::UpdateRegistryFromScript(corvane::kRegistrationScript, true, {{OLESTR("MODULE"), module}});
     if (FAILED(hr)) return hr;
     return comrt::RegisterTypeLibDesc(corvane::CorvaneTypeLib(), module.c_str());
 }
@@ -30,6 +26,7 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer()
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
     HRESULT typeLib = comrt::UnRegisterTypeLibDesc(corvane::CorvaneTypeLib());
-    HRESULT script = comrt::UpdateRegistryFromScript(corvane::kRegistrationScript, false, {{u"MODULE", u""}});
+    HRESULT script =
+        comrt::UpdateRegistryFromScript(corvane::kRegistrationScript, false, {{OLESTR("MODULE"), OLESTR("")}});
     return FAILED(script) ? script : typeLib;
 }

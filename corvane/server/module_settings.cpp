@@ -10,12 +10,12 @@ ModuleSettings& Settings()
     return settings;
 }
 
-bool ModuleSettings::MayReconnect() const { return !EqualsNoCase(interactive.c_str(), u"N"); }
+bool ModuleSettings::MayReconnect() const { return !EqualsNoCase(interactive.c_str(), OLESTR("N")); }
 
 void StoreInteractive(ModuleSettings& settings, const WCHAR* text)
 {
-    settings.interactive = text ? text : u"";
-    if (!EqualsNoCase(settings.interactive.c_str(), u"Y")) settings.interactive = u"N";
+    settings.interactive = text ? text : OLESTR("");
+    if (!EqualsNoCase(settings.interactive.c_str(), OLESTR("Y"))) settings.interactive = OLESTR("N");
 }
 
 }  // namespace corvane

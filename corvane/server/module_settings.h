@@ -9,10 +9,10 @@
 namespace corvane {
 
 struct ModuleSettings {
-    WString errorLogFileName;        // path of the error log
-    WString interactive = u"Y";      // "Y" (any case) allows reconnecting; anything else is stored as "N"
-    LONG windowHWND = 0;             // owner window of the connection prompt
-    LONG isMDB = 0;                  // non-zero: database-file mode; 0: host-recordset mode
+    WString errorLogFileName;           // path of the error log
+    WString interactive = OLESTR("Y");  // "Y" (any case) allows reconnecting; anything else is stored as "N"
+    LONG windowHWND = 0;                // owner window of the connection prompt
+    LONG isMDB = 0;                     // non-zero: database-file mode; 0: host-recordset mode
 
     // The host's recordsets for host-recordset mode.  Each is a bit-for-bit
     // copy of the VARIANT the host passed: no reference is added and nothing
@@ -27,8 +27,8 @@ struct ModuleSettings {
 
     // Accepted and kept, read by nothing.
     WString isSpecial;
-    BSTR* servername = nullptr;      // the reference as passed
-    VARIANT* varServers = nullptr;   // the reference as passed
+    BSTR* servername = nullptr;     // the reference as passed
+    VARIANT* varServers = nullptr;  // the reference as passed
 
     // True when reconnecting after an access-denied status is allowed.
     bool MayReconnect() const;

@@ -8,13 +8,13 @@ namespace {
 constexpr LONG kBadNetPath = 53;
 }  // namespace
 
-WString OsNameOf(LPCWSTR) { return u"Unknown"; }
+WString OsNameOf(LPCWSTR) { return OLESTR("Unknown"); }
 
 NetbiosLookup LookUpNetbiosName(LPCWSTR, LPCWSTR, LPCWSTR, bool)
 {
     NetbiosLookup result;
     result.errorCode = kBadNetPath;
-    result.errorDescription = u"The network path was not found.";
+    result.errorDescription = OLESTR("The network path was not found.");
     return result;
 }
 

@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-DomainInfo::DomainInfo() { m_errorLog.SetCollectorName(u"DomainInfo"); }
+DomainInfo::DomainInfo() { m_errorLog.SetCollectorName(OLESTR("DomainInfo")); }
 
 void DomainInfo::GetDomainList(LPCWSTR dbName) { m_strDbName = TextOf(dbName); }
 

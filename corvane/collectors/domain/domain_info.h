@@ -18,8 +18,8 @@ public:
     LONG GetComputersInDomainx(LPCWSTR domainName, LPCWSTR dbName, DWORD filter);
 
     // Preparation of the domain reports (GetDomainDetails); always 1.
-    int GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR password, LPCWSTR reportType,
-                         LPCWSTR dbName, enumSCANOPTION scanOption, LPCWSTR scanProfileName);
+    int GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR password, LPCWSTR reportType, LPCWSTR dbName,
+                         enumSCANOPTION scanOption, LPCWSTR scanProfileName);
 
     // The IPC$ connection to a computer with the current logon; the result
     // is not reported.

@@ -10,8 +10,7 @@ public:
     EnumerationInfo() = default;  // logs without a collector name
 
     // Preparation of EnumerateObjectsEx; always 1.
-    int EnumerateObjectsEx(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName, LPCWSTR userName,
-                           LPCWSTR password);
+    int EnumerateObjectsEx(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName, LPCWSTR userName, LPCWSTR password);
 };
 
 }  // namespace corvane

@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-EventInfo::EventInfo() { m_errorLog.SetCollectorName(u"EventInfo"); }
+EventInfo::EventInfo() { m_errorLog.SetCollectorName(OLESTR("EventInfo")); }
 
 int EventInfo::GetEventDetails(LPCWSTR serverName, LPCWSTR eventType, LPCWSTR dbName, LPCWSTR eventLogFile)
 {

@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-ApplicationCls::ApplicationCls() { m_errorLog.SetCollectorName(u"ApplicationCls"); }
+ApplicationCls::ApplicationCls() { m_errorLog.SetCollectorName(OLESTR("ApplicationCls")); }
 
 int ApplicationCls::GetApplicationDetails(LPCWSTR serverName, LPCWSTR applicationType, LPCWSTR dbName)
 {

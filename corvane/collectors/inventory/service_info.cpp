@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-ServiceInfo::ServiceInfo() { m_errorLog.SetCollectorName(u"ServiceInfo"); }
+ServiceInfo::ServiceInfo() { m_errorLog.SetCollectorName(OLESTR("ServiceInfo")); }
 
 int ServiceInfo::GetServiceDetails(LPCWSTR serverName, LPCWSTR serviceType, LPCWSTR dbName)
 {

@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-SystemInfo::SystemInfo() { m_errorLog.SetCollectorName(u"SystemInfo"); }
+SystemInfo::SystemInfo() { m_errorLog.SetCollectorName(OLESTR("SystemInfo")); }
 
 int SystemInfo::GetSystemDetails(LPCWSTR serverName, LPCWSTR resourceType, LPCWSTR dbName)
 {

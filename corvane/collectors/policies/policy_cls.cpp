@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-CPolicyCls::CPolicyCls() { m_errorLog.SetCollectorName(u"CPolicyCls"); }
+CPolicyCls::CPolicyCls() { m_errorLog.SetCollectorName(OLESTR("CPolicyCls")); }
 
 int CPolicyCls::GetPolicyDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName)
 {

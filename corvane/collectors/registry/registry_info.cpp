@@ -11,7 +11,7 @@ int CRegistryInfo::GetRegistryInfo(LPCWSTR domainName, LPCWSTR serverName, LPCWS
         m_strDbName = TextOf(dbName);
         m_strDomainName = TextOf(domainName);
         if (serverName && *serverName) m_strServerName = serverName;
-        m_strSource = m_strDomainName + u"\\" + TextOf(serverName);
+        m_strSource = m_strDomainName + OLESTR("\\") + TextOf(serverName);
     });
 }
 

@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-ResourceInfo::ResourceInfo() { m_errorLog.SetCollectorName(u"ResourceInfo"); }
+ResourceInfo::ResourceInfo() { m_errorLog.SetCollectorName(OLESTR("ResourceInfo")); }
 
 void ResourceInfo::StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName)
 {
@@ -10,8 +10,8 @@ void ResourceInfo::StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR d
     StoreServerReport(PrefixedServerName(serverName), reportType, dbName);
 }
 
-int ResourceInfo::GetResourceDetails(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password,
-                                     LPCWSTR resourceType, LPCWSTR dbName)
+int ResourceInfo::GetResourceDetails(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR resourceType,
+                                     LPCWSTR dbName)
 {
     return RunPreparation([&] {
         StoreServer(serverName, resourceType, dbName);

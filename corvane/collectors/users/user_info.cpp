@@ -2,7 +2,7 @@
 
 namespace corvane {
 
-UserInfo::UserInfo() { m_errorLog.SetCollectorName(u"UserInfo"); }
+UserInfo::UserInfo() { m_errorLog.SetCollectorName(OLESTR("UserInfo")); }
 
 int UserInfo::GetUserDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName, LPCWSTR domainName)
 {

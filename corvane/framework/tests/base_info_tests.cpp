@@ -82,18 +82,20 @@ TEST(ExceptionText, CarriesTheCodeOfEachKindOfException)
     EXPECT_EQ(codeOf([] { throw std::system_error(5, std::system_category()); }), 5u);
     EXPECT_EQ(codeOf([] { throw std::runtime_error("x"); }), kCppExceptionCode);
     EXPECT_EQ(codeOf([] { throw 42; }), kCppExceptionCode);
-    EXPECT_EQ(ToUtf8(ExceptionText(u"CBaseInfo::SetStatus", 0xC0000005)),
+    EXPECT_EQ(ToUtf8(ExceptionText(OLESTR("CBaseInfo::SetStatus"), 0xC0000005)),
               "Exception in CBaseInfo::SetStatus, Code(HEX) = c0000005");
 }
 
 TEST(Collectors, PreparationsStoreTheServerInTheCollectorsForm)
 {
     ResourceInfo resources;
-    EXPECT_EQ(resources.GetResourceDetails(u"PC01", u"user", u"pw", u"Shares", u"r.mdb"), 1);
+    EXPECT_EQ(
+        resources.GetResourceDetails(OLESTR("PC01"), OLESTR("user"), OLESTR("pw"), OLESTR("Shares"), OLESTR("r.mdb")),
+        1);
     EXPECT_EQ(ToUtf8(resources.m_strServerName), "\\\\PC01");
     EXPECT_EQ(ToUtf8(resources.m_strSource), "\\\\PC01");
     EXPECT_EQ(ToUtf8(resources.m_strReportType), "Shares");
     EXPECT_FALSE(resources.m_strShareList.has_value());  // only the folder/file preparation sets one
     EXPECT_EQ(resources.m_bErrorFlag, 0);
-    EXPECT_EQ(resources.m_errorLog.CollectorName(), u"ResourceInfo");
+    EXPECT_EQ(resources.m_errorLog.CollectorName(), OLESTR("ResourceInfo"));
 }

@@ -44,9 +44,9 @@ protected:
 
 TEST_F(ErrorLogFile, HeaderOnlyWhenTheFileIsCreated)
 {
-    CErrorLog log(u"DomainInfo");
-    log.WriteError(5, u"Users : Access is denied.", u"CollectUsers-1", u"PC01", u"General");
-    log.WriteLine(u"a trace line");
+    CErrorLog log(OLESTR("DomainInfo"));
+    log.WriteError(5, OLESTR("Users : Access is denied."), OLESTR("CollectUsers-1"), OLESTR("PC01"), OLESTR("General"));
+    log.WriteLine(OLESTR("a trace line"));
     auto lines = ReadLines(path_);
     ASSERT_EQ(lines.size(), 6u);
     EXPECT_EQ(lines[0], "");
@@ -64,15 +64,15 @@ TEST_F(ErrorLogFile, HeaderOnlyWhenTheFileIsCreated)
 
     // Deleting the file between lines brings the header back.
     std::filesystem::remove(path_);
-    log.WriteLine(u"again");
+    log.WriteLine(OLESTR("again"));
     EXPECT_EQ(ReadLines(path_).size(), 5u);
 }
 
 TEST_F(ErrorLogFile, LongFieldsAreNotCutAndCodesAreLowerCaseHex)
 {
     CErrorLog log;
-    WString longStep(70, u's');
-    log.WriteError(0xC0000005, u"text", longStep, u"", u"");
+    WString longStep(70, OLECHAR('s'));
+    log.WriteError(0xC0000005, OLESTR("text"), longStep, OLESTR(""), OLESTR(""));
     auto lines = ReadLines(path_);
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_NE(lines[4].find(" C --" + std::string(70, 's') + std::string(30, ' ') + "c0000005\ttext"),
@@ -82,9 +82,9 @@ TEST_F(ErrorLogFile, LongFieldsAreNotCutAndCodesAreLowerCaseHex)
 
 TEST(ErrorLog, AnUnusablePathLosesTheLineQuietly)
 {
-    Settings().errorLogFileName = u"/nonexistent-dir/x/y.log";
-    CErrorLog().WriteLine(u"lost");
+    Settings().errorLogFileName = OLESTR("/nonexistent-dir/x/y.log");
+    CErrorLog().WriteLine(OLESTR("lost"));
     Settings().errorLogFileName.clear();
-    CErrorLog().WriteLine(u"lost too");
+    CErrorLog().WriteLine(OLESTR("lost too"));
     EXPECT_FALSE(std::filesystem::exists("/nonexistent-dir/x/y.log"));
 }

@@ -19,11 +19,19 @@ public:
     inline static FolderCall lastFolderCall{};
     inline static ULONG lastFilter = 0xFFFFFFFF;
 
-    STDMETHOD(GetFolderDetails)(BSTR server, BSTR reportType, BSTR shares, BSTR listOption, enumOBJECTTYPE objectType,
-                                LONG enumSub, LONG level, LONG hide, BSTR dbName) override
+    STDMETHOD(GetFolderDetails)
+    (BSTR server, BSTR reportType, BSTR shares, BSTR listOption, enumOBJECTTYPE objectType, LONG enumSub, LONG level,
+     LONG hide, BSTR dbName) override
     {
-        lastFolderCall = {ToUtf8(server), ToUtf8(reportType), ToUtf8(shares), ToUtf8(listOption), ToUtf8(dbName),
-                          objectType,     enumSub,            level,          hide};
+        lastFolderCall = {ToUtf8(server),
+                          ToUtf8(reportType),
+                          ToUtf8(shares),
+                          ToUtf8(listOption),
+                          ToUtf8(dbName),
+                          objectType,
+                          enumSub,
+                          level,
+                          hide};
         return S_OK;
     }
     STDMETHOD(GetComputersInDomain)(BSTR, BSTR, ULONG dwFilter, LONG* count) override
@@ -47,8 +55,9 @@ IDispatch* New()
 TEST(MirelInfoMembers, FileDetailsIsTheFolderReportWithPermissionAndFiles)
 {
     IDispatch* object = New<RecordingMirelInfo>();
-    EXPECT_EQ(CallByName(object, u"GetFileDetails",
-                         {Text(u"SRV"), Text(u"Files"), Text(u"Data,C:\\Data"), I4(1), I4(2), I4(0), Text(u"r.mdb")}),
+    EXPECT_EQ(CallByName(object, OLESTR("GetFileDetails"),
+                         {Text(OLESTR("SRV")), Text(OLESTR("Files")), Text(OLESTR("Data,C:\\Data")), I4(1), I4(2),
+                          I4(0), Text(OLESTR("r.mdb"))}),
               S_OK);
     const auto& call = RecordingMirelInfo::lastFolderCall;
     EXPECT_EQ(call.server, "SRV");
@@ -68,7 +77,8 @@ TEST(MirelInfoMembers, OmittedFilterBehavesAsZero)
     IDispatch* object = New<RecordingMirelInfo>();
     Var count;
     RecordingMirelInfo::lastFilter = 99;
-    EXPECT_EQ(CallByName(object, u"GetComputersInDomain", {Text(u"DOM"), Text(u"r.mdb")}, &count), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("GetComputersInDomain"), {Text(OLESTR("DOM")), Text(OLESTR("r.mdb"))}, &count),
+              S_OK);
     EXPECT_EQ(RecordingMirelInfo::lastFilter, 0u);
     EXPECT_EQ(count.vt, VT_I4);
     EXPECT_EQ(count.lVal, 7);
@@ -78,7 +88,9 @@ TEST(MirelInfoMembers, OmittedFilterBehavesAsZero)
     missing.vt = VT_ERROR;
     missing.scode = DISP_E_PARAMNOTFOUND;
     RecordingMirelInfo::lastFilter = 99;
-    EXPECT_EQ(CallByName(object, u"GetComputersInDomain", {Text(u"DOM"), Text(u"r.mdb"), missing}, nullptr), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("GetComputersInDomain"), {Text(OLESTR("DOM")), Text(OLESTR("r.mdb")), missing},
+                         nullptr),
+              S_OK);
     EXPECT_EQ(RecordingMirelInfo::lastFilter, 0u);
     object->Release();
 }
@@ -87,34 +99,34 @@ TEST(MirelInfoMembers, EveryReportMemberReturnsSOk)
 {
     // Each member with arguments of its declared types; none may fail.
     struct Case {
-        const char16_t* name;
+        LPCOLESTR name;
         std::vector<char> args;  // 's' text, 'i' 32-bit integer
     };
     const Case cases[] = {
-        {u"GetDomainList", {'s'}},
-        {u"GetDomainListx", {'s'}},
-        {u"GetDomainDetails", {'s', 's', 's', 's', 's', 'i', 's'}},
-        {u"GetEventDetails", {'s', 's', 's', 's'}},
-        {u"GetResourceDetails", {'s', 's', 's', 's', 's'}},
-        {u"GetServiceDetails", {'s', 's', 's'}},
-        {u"GetApplicationDetails", {'s', 's', 's'}},
-        {u"GetUserDetails", {'s', 's', 's', 's'}},
-        {u"GetPolicyDetails", {'s', 's', 's'}},
-        {u"GetSystemDetails", {'s', 's', 's'}},
-        {u"GetRegistryInfo", {'s', 's', 's', 's', 's'}},
-        {u"EnumRegistryKey", {'s', 's', 's', 's'}},
-        {u"GetSharesInComputer", {'s', 's', 's', 's'}},
-        {u"GetFolderDetails", {'s', 's', 's', 's', 'i', 'i', 'i', 'i', 's'}},
-        {u"GetFileDetails", {'s', 's', 's', 'i', 'i', 'i', 's'}},
-        {u"GetRasInfo", {'s', 's', 's'}},
-        {u"EnumerateObjects", {'s', 's', 's'}},
-        {u"EnumerateObjectsEx", {'s', 's', 's', 's', 's'}},
-        {u"Connect", {'s'}},
+        {OLESTR("GetDomainList"), {'s'}},
+        {OLESTR("GetDomainListx"), {'s'}},
+        {OLESTR("GetDomainDetails"), {'s', 's', 's', 's', 's', 'i', 's'}},
+        {OLESTR("GetEventDetails"), {'s', 's', 's', 's'}},
+        {OLESTR("GetResourceDetails"), {'s', 's', 's', 's', 's'}},
+        {OLESTR("GetServiceDetails"), {'s', 's', 's'}},
+        {OLESTR("GetApplicationDetails"), {'s', 's', 's'}},
+        {OLESTR("GetUserDetails"), {'s', 's', 's', 's'}},
+        {OLESTR("GetPolicyDetails"), {'s', 's', 's'}},
+        {OLESTR("GetSystemDetails"), {'s', 's', 's'}},
+        {OLESTR("GetRegistryInfo"), {'s', 's', 's', 's', 's'}},
+        {OLESTR("EnumRegistryKey"), {'s', 's', 's', 's'}},
+        {OLESTR("GetSharesInComputer"), {'s', 's', 's', 's'}},
+        {OLESTR("GetFolderDetails"), {'s', 's', 's', 's', 'i', 'i', 'i', 'i', 's'}},
+        {OLESTR("GetFileDetails"), {'s', 's', 's', 'i', 'i', 'i', 's'}},
+        {OLESTR("GetRasInfo"), {'s', 's', 's'}},
+        {OLESTR("EnumerateObjects"), {'s', 's', 's'}},
+        {OLESTR("EnumerateObjectsEx"), {'s', 's', 's', 's', 's'}},
+        {OLESTR("Connect"), {'s'}},
     };
     IDispatch* object = New<MirelInfo>();
     for (const auto& c : cases) {
         std::vector<VARIANT> args;
-        for (char kind : c.args) args.push_back(kind == 's' ? Text(u"X") : I4(1));
+        for (char kind : c.args) args.push_back(kind == 's' ? Text(OLESTR("X")) : I4(1));
         EXPECT_EQ(CallByName(object, c.name, args), S_OK) << ToUtf8(c.name);
     }
     object->Release();
@@ -126,7 +138,9 @@ TEST(MirelInfoMembers, EnumerateObjectsCollectsNothing)
     std::filesystem::remove(db);
     IDispatch* object = New<MirelInfo>();
     WString path = FromUtf8(db.string());
-    EXPECT_EQ(CallByName(object, u"EnumerateObjects", {Text(u"SRV"), Text(u"Accounts"), Text(path.c_str())}), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("EnumerateObjects"),
+                         {Text(OLESTR("SRV")), Text(OLESTR("Accounts")), Text(path.c_str())}),
+              S_OK);
     EXPECT_FALSE(std::filesystem::exists(db));
     object->Release();
 }
@@ -143,9 +157,9 @@ TEST(MirelInfoMembers, NetbiosNameReportsAFailureThroughItsOutputs)
         return v;
     };
     Var code;
-    EXPECT_EQ(CallByName(object, u"GetNETBIOSName",
-                         {Text(u"NOWHERE"), Text(u""), Text(u""), I4(0), out(&computer), out(&domain),
-                          out(&description)},
+    EXPECT_EQ(CallByName(object, OLESTR("GetNETBIOSName"),
+                         {Text(OLESTR("NOWHERE")), Text(OLESTR("")), Text(OLESTR("")), I4(0), out(&computer),
+                          out(&domain), out(&description)},
                          &code),
               S_OK);
     EXPECT_EQ(code.vt, VT_I4);
@@ -162,7 +176,7 @@ TEST(MirelInfoMembers, GetOsAnswersUnknownForAComputerThatCannotBeAsked)
 {
     IDispatch* object = New<MirelInfo>();
     Var name;
-    EXPECT_EQ(CallByName(object, u"getos", {Text(u"NOWHERE")}, &name), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("getos"), {Text(OLESTR("NOWHERE"))}, &name), S_OK);
     ASSERT_EQ(name.vt, VT_BSTR);
     EXPECT_EQ(ToUtf8(name.bstrVal), "Unknown");
     object->Release();

@@ -37,13 +37,14 @@ struct CountingDispatch : IDispatch {
 TEST(ModuleSettings, InteractiveIsKeptOnlyWhenItMeansYes)
 {
     struct Case {
-        const char16_t* given;
+        LPCOLESTR given;
         const char* stored;
     };
-    const Case cases[] = {{u"Y", "Y"}, {u"y", "y"}, {u"Yes", "N"}, {u"", "N"}, {u"n", "N"}, {u"N", "N"}};
+    const Case cases[] = {{OLESTR("Y"), "Y"}, {OLESTR("y"), "y"}, {OLESTR("Yes"), "N"},
+                          {OLESTR(""), "N"},  {OLESTR("n"), "N"}, {OLESTR("N"), "N"}};
     IDispatch* object = NewMirelInfo();
     for (const auto& c : cases) {
-        EXPECT_EQ(CallByName(object, u"bstrInteractive", {Text(c.given)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+        EXPECT_EQ(CallByName(object, OLESTR("bstrInteractive"), {Text(c.given)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
         EXPECT_EQ(ToUtf8(Settings().interactive), c.stored) << ToUtf8(c.given);
     }
     StoreInteractive(Settings(), nullptr);
@@ -55,13 +56,15 @@ TEST(ModuleSettings, AreSharedByEveryObject)
 {
     IDispatch* first = NewMirelInfo();
     IDispatch* second = NewMirelInfo();
-    EXPECT_EQ(CallByName(first, u"IsMDB", {I4(1)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
-    EXPECT_EQ(CallByName(second, u"ErrorLogFileName", {Text(u"/tmp/x.log")}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(CallByName(first, OLESTR("IsMDB"), {I4(1)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(
+        CallByName(second, OLESTR("ErrorLogFileName"), {Text(OLESTR("/tmp/x.log"))}, nullptr, DISPATCH_PROPERTYPUT),
+        S_OK);
     first->Release();
     // The settings outlive the objects that wrote them.
     EXPECT_EQ(Settings().isMDB, 1);
     EXPECT_EQ(ToUtf8(Settings().errorLogFileName), "/tmp/x.log");
-    EXPECT_EQ(CallByName(second, u"IsMDB", {I4(0)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(CallByName(second, OLESTR("IsMDB"), {I4(0)}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
     EXPECT_EQ(Settings().isMDB, 0);
     second->Release();
 }
@@ -70,8 +73,8 @@ TEST(ModuleSettings, RecordsetSettingsKeepTheHostsVariantAsItCame)
 {
     CountingDispatch recordset;
     IDispatch* pointer = &recordset;
-    const char16_t* names[] = {u"rsSQLConnct", u"rsSQLConSec", u"rsShareothers",
-                               u"rsStatus",    u"rsErrorInfo", u"rsEnumeration"};
+    LPCOLESTR names[] = {OLESTR("rsSQLConnct"), OLESTR("rsSQLConSec"), OLESTR("rsShareothers"),
+                         OLESTR("rsStatus"),    OLESTR("rsErrorInfo"), OLESTR("rsEnumeration")};
     VARIANT* stored[] = {&Settings().rsSQLConnct, &Settings().rsSQLConSec, &Settings().rsShareothers,
                          &Settings().rsStatus,    &Settings().rsErrorInfo, &Settings().rsEnumeration};
     IDispatch* object = NewMirelInfo();
@@ -102,7 +105,7 @@ TEST(ModuleSettings, RecordsetSettingsKeepTheHostsVariantAsItCame)
 
 TEST(ModuleSettings, ByReferenceSettingsKeepTheReference)
 {
-    BSTR name = SysAllocString(u"SRV1");
+    BSTR name = SysAllocString(OLESTR("SRV1"));
     VARIANT servers;
     VariantInit(&servers);
     IDispatch* object = NewMirelInfo();
@@ -111,17 +114,17 @@ TEST(ModuleSettings, ByReferenceSettingsKeepTheReference)
     VariantInit(&nameRef);
     nameRef.vt = VT_BSTR | VT_BYREF;
     nameRef.pbstrVal = &name;
-    EXPECT_EQ(CallByName(object, u"Servername", {nameRef}, nullptr, DISPATCH_PROPERTYPUTREF), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("Servername"), {nameRef}, nullptr, DISPATCH_PROPERTYPUTREF), S_OK);
     EXPECT_EQ(Settings().servername, &name);
 
     VARIANT serversRef;
     VariantInit(&serversRef);
     serversRef.vt = VT_VARIANT | VT_BYREF;
     serversRef.pvarVal = &servers;
-    EXPECT_EQ(CallByName(object, u"varServers", {serversRef}, nullptr, DISPATCH_PROPERTYPUTREF), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("varServers"), {serversRef}, nullptr, DISPATCH_PROPERTYPUTREF), S_OK);
     EXPECT_EQ(Settings().varServers, &servers);
 
-    EXPECT_EQ(CallByName(object, u"IsSpecial", {Text(u"anything")}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
+    EXPECT_EQ(CallByName(object, OLESTR("IsSpecial"), {Text(OLESTR("anything"))}, nullptr, DISPATCH_PROPERTYPUT), S_OK);
     Settings().servername = nullptr;
     Settings().varServers = nullptr;
     SysFreeString(name);

@@ -14,7 +14,7 @@ namespace corvane::testing {
 // A VARIANT that clears itself.
 struct Var : VARIANT {
     Var() { VariantInit(this); }
-    explicit Var(const char16_t* text) : Var()
+    explicit Var(LPCOLESTR text) : Var()
     {
         vt = VT_BSTR;
         bstrVal = SysAllocString(text);
@@ -29,7 +29,7 @@ struct Var : VARIANT {
     Var& operator=(const Var&) = delete;
 };
 
-inline DISPID DispidOf(IDispatch* object, const char16_t* name)
+inline DISPID DispidOf(IDispatch* object, LPCOLESTR name)
 {
     DISPID id = DISPID_UNKNOWN;
     LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
@@ -40,7 +40,7 @@ inline DISPID DispidOf(IDispatch* object, const char16_t* name)
 // Calls a member by name with positional arguments given in their natural
 // order (they are reversed here, as COM passes them); the arguments are
 // cleared afterwards.
-inline HRESULT CallByName(IDispatch* object, const char16_t* name, std::vector<VARIANT> args, VARIANT* result = nullptr,
+inline HRESULT CallByName(IDispatch* object, LPCOLESTR name, std::vector<VARIANT> args, VARIANT* result = nullptr,
                           WORD flags = DISPATCH_METHOD)
 {
     std::vector<VARIANT> reversed(args.rbegin(), args.rend());
@@ -60,7 +60,7 @@ inline HRESULT CallByName(IDispatch* object, const char16_t* name, std::vector<V
     return hr;
 }
 
-inline VARIANT Text(const char16_t* text)
+inline VARIANT Text(LPCOLESTR text)
 {
     VARIANT v;
     VariantInit(&v);

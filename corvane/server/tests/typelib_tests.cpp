@@ -10,10 +10,7 @@
 using corvane::CorvaneTypeLib;
 using corvane::MirelInfoInterface;
 
-TEST(CorvaneTypeLib, DescriptionIsSound)
-{
-    EXPECT_EQ(ToUtf8(comrt::ValidateTypeLib(CorvaneTypeLib())), "");
-}
+TEST(CorvaneTypeLib, DescriptionIsSound) { EXPECT_EQ(ToUtf8(comrt::ValidateTypeLib(CorvaneTypeLib())), ""); }
 
 TEST(CorvaneTypeLib, MembersHaveTheirDispidsAndHelpStrings)
 {

@@ -58,11 +58,7 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() { return comrt:
 
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 {
-    if (!ppv) return E_POINTER;
-    *ppv = nullptr;
-    static comrt::ClassFactory<TestObject> factory;
-    if (rclsid != CLSID_TestServer) return CLASS_E_CLASSNOTAVAILABLE;
-    return factory.QueryInterface(riid, ppv);
+    return comrt::GetClassObject<TestObject>(CLSID_TestServer, rclsid, riid, ppv);
 }
 
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer()
