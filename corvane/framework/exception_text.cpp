@@ -4,6 +4,8 @@
 #include <new>
 #include <system_error>
 
+#include "platform/com_error.h"
+#include "platform/fault.h"
 #include "platform/wtext.h"
 
 namespace corvane {
@@ -12,6 +14,10 @@ DWORD ExceptionCode(std::exception_ptr exception)
 {
     try {
         if (exception) std::rethrow_exception(exception);
+    } catch (const comrt::ComError& e) {
+        return static_cast<DWORD>(e.Error());
+    } catch (const comrt::SystemFault& e) {
+        return e.Code();
     } catch (const std::bad_alloc&) {
         return static_cast<DWORD>(E_OUTOFMEMORY);
     } catch (const std::system_error& e) {

@@ -2,6 +2,8 @@
 // "Exception in <operation>, Code(HEX) = <code>".  The code a caught
 // exception carries:
 //   - a raised COM error (comrt::ComError): its HRESULT;
+//   - a system fault (comrt::SystemFault, e.g. an access violation the
+//     platform layer raises): its exception code, 0xc0000005 and the like;
 //   - std::bad_alloc: E_OUTOFMEMORY (0x8007000e);
 //   - std::system_error: its error value;
 //   - any other C++ exception: 0xe06d7363, the code Windows gives a C++

@@ -8,6 +8,8 @@
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/framework/base_info.h"
 #include "corvane/framework/exception_text.h"
+#include "platform/com_error.h"
+#include "platform/fault.h"
 #include "platform/wtext.h"
 
 using namespace corvane;
@@ -80,6 +82,8 @@ TEST(ExceptionText, CarriesTheCodeOfEachKindOfException)
     };
     EXPECT_EQ(codeOf([] { throw std::bad_alloc(); }), 0x8007000Eu);
     EXPECT_EQ(codeOf([] { throw std::system_error(5, std::system_category()); }), 5u);
+    EXPECT_EQ(codeOf([] { throw comrt::ComError(E_POINTER, IID_IDispatch); }), 0x80004003u);
+    EXPECT_EQ(codeOf([] { throw comrt::SystemFault(comrt::kAccessViolation); }), 0xC0000005u);
     EXPECT_EQ(codeOf([] { throw std::runtime_error("x"); }), kCppExceptionCode);
     EXPECT_EQ(codeOf([] { throw 42; }), kCppExceptionCode);
     EXPECT_EQ(ToUtf8(ExceptionText(OLESTR("CBaseInfo::SetStatus"), 0xC0000005)),
