@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "errors.h"
+#include "recordset_literal.h"
 
 namespace host {
 namespace {
@@ -82,6 +83,14 @@ Literal ParseLiteral(std::string_view token)
     } else if (StartsWith(token, "ui4:")) {
         literal.kind = Literal::Kind::UI4;
         literal.ui4 = ParseUI4(token, token.substr(4));
+    } else if (StartsWith(token, "recordset:")) {
+        literal.kind = Literal::Kind::Recordset;
+        std::string_view body = token.substr(10);
+        size_t colon = body.find(':');
+        if (colon == std::string_view::npos || colon == 0 || colon + 1 == body.size())
+            Bad(token, "expected 'recordset:FILE:QUERY'");
+        literal.file = body.substr(0, colon);
+        literal.text = body.substr(colon + 1);
     } else if (StartsWith(token, "bool:")) {
         literal.kind = Literal::Kind::Bool;
         std::string_view body = token.substr(5);
@@ -118,6 +127,9 @@ void LiteralToVariant(const Literal& literal, VARIANT* out)
     case Literal::Kind::Missing:
         out->vt = VT_ERROR;
         out->scode = DISP_E_PARAMNOTFOUND;
+        break;
+    case Literal::Kind::Recordset:
+        OpenRecordset(literal.file, literal.text, out);
         break;
     }
 }

@@ -7,45 +7,14 @@
 #include <string>
 #include <utility>
 
+#include "platform/com_ptr.h"
 #include "platform/oleauto.h"
 #include "platform/wtext.h"
 
 namespace host {
 
 template <class T>
-class ComPtr {
-public:
-    ComPtr() = default;
-    ComPtr(const ComPtr& other) : p_(other.p_)
-    {
-        if (p_) p_->AddRef();
-    }
-    ComPtr(ComPtr&& other) noexcept : p_(std::exchange(other.p_, nullptr)) {}
-    ComPtr& operator=(ComPtr other) noexcept
-    {
-        std::swap(p_, other.p_);
-        return *this;
-    }
-    ~ComPtr() { Reset(); }
-
-    void Reset()
-    {
-        if (T* p = std::exchange(p_, nullptr)) p->Release();
-    }
-    T* Get() const { return p_; }
-    T* operator->() const { return p_; }
-    explicit operator bool() const { return p_ != nullptr; }
-    // For out-parameters: drops the current pointer and lends the slot.
-    T** Put()
-    {
-        Reset();
-        return &p_;
-    }
-    void** PutVoid() { return reinterpret_cast<void**>(Put()); }
-
-private:
-    T* p_ = nullptr;
-};
+using ComPtr = comrt::ComPtr<T>;
 
 class Bstr {
 public:

@@ -5,7 +5,8 @@ namespace host {
 std::span<const Command* const> AllCommands()
 {
     static const Command* const commands[] = {&kRegisterCommand, &kUnregisterCommand, &kRegdumpCommand,
-                                              &kTypelibCommand,  &kCallCommand,       &kRunCommand};
+                                              &kTypelibCommand,  &kCallCommand,       &kRunCommand,
+                                              &kCreateDbCommand};
     return commands;
 }
 
@@ -19,7 +20,7 @@ const Command* FindCommand(const std::string& name)
 std::string GlobalHelp()
 {
     std::string text =
-        "Usage: corvane-host [--registry FILE] COMMAND [ARGUMENTS]\n"
+        "Usage: corvane-host [--registry FILE] [--network FILE] COMMAND [ARGUMENTS]\n"
         "\n"
         "Loads in-process automation servers and drives them late-bound through\n"
         "IDispatch, as the reporting application does.\n"
@@ -40,6 +41,9 @@ std::string GlobalHelp()
         "Options:\n"
         "  --registry FILE   use FILE as the class registry for this run\n"
         "                    (sets COMRT_CLASS_REGISTRY)\n"
+        "  --network FILE    answer the servers' Windows calls from the simulated\n"
+        "                    network FILE describes (checked before anything runs;\n"
+        "                    default: $CORVANE_NETWORK, else only this computer)\n"
         "  --help            show this help\n"
         "\n"
         "'corvane-host COMMAND --help' (or 'corvane-host help COMMAND') describes a command.\n"

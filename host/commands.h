@@ -27,6 +27,7 @@ extern const Command kRegdumpCommand;
 extern const Command kTypelibCommand;
 extern const Command kCallCommand;
 extern const Command kRunCommand;
+extern const Command kCreateDbCommand;
 
 // All commands in the order the global help lists them.
 std::span<const Command* const> AllCommands();

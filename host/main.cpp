@@ -8,6 +8,8 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "platform/sim/network.h"
+#include "progress_display.h"
 
 namespace {
 
@@ -34,21 +36,31 @@ int Run(const std::vector<std::string>& args, const host::Command*& command)
             std::cout << host::GlobalHelp();
             return host::kExitOk;
         }
+        // --registry FILE / --registry=FILE, and the same for --network.
+        std::string name = option.substr(0, option.find('='));
+        if (name != "--registry" && name != "--network") throw host::UsageError("unknown option '" + option + "'");
         std::string file;
-        if (option == "--registry") {
-            if (next + 1 >= args.size()) throw host::UsageError("--registry needs a FILE");
-            file = args[next + 1];
-            next += 2;
-        } else if (option.rfind("--registry=", 0) == 0) {
-            file = option.substr(11);
+        if (option.size() > name.size()) {
+            file = option.substr(name.size() + 1);
             ++next;
         } else {
-            throw host::UsageError("unknown option '" + option + "'");
+            if (next + 1 >= args.size()) throw host::UsageError(name + " needs a FILE");
+            file = args[next + 1];
+            next += 2;
         }
-        if (file.empty()) throw host::UsageError("--registry needs a FILE");
-        // Set before COM starts and before anything opens the registry, so
-        // every lookup of this run, in the host or in a server, sees it.
-        setenv("COMRT_CLASS_REGISTRY", file.c_str(), 1);
+        if (file.empty()) throw host::UsageError(name + " needs a FILE");
+        if (name == "--registry") {
+            // Set before COM starts and before anything opens the registry, so
+            // every lookup of this run, in the host or in a server, sees it.
+            setenv("COMRT_CLASS_REGISTRY", file.c_str(), 1);
+        } else {
+            // Installed before any server is loaded: every server of this run
+            // answers from it.  A description that is refused ends the run
+            // before anything was attempted.
+            std::string refusal = sim::LoadAndInstallNetwork(file);
+            if (!refusal.empty()) throw host::UsageError(refusal, false);
+            setenv("CORVANE_NETWORK", file.c_str(), 1);
+        }
     }
     if (next >= args.size()) throw host::UsageError("missing COMMAND");
     if (args[next] == "help") {
@@ -69,6 +81,7 @@ int Run(const std::vector<std::string>& args, const host::Command*& command)
         return host::kExitOk;
     }
 
+    host::ProgressDisplayScope progress;  // the servers' dialogs, on stderr; outlives every object
     ComApartment com;
     host::Session session;  // released before COM stops
     return command->run(session, rest);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "corvane/framework/exception_text.h"
+#include "corvane/framework/progress_dlg.h"
 #include "platform/wtext.h"
 
 namespace corvane {
@@ -21,10 +22,20 @@ void CBaseInfo::StoreServerReport(const WString& serverName, LPCWSTR reportType,
     m_strDbName = TextOf(dbName);
 }
 
-void CBaseInfo::RunReport()
+void CBaseInfo::RunReport(CProgressDlg*& progressDlg)
 {
-    // The report runs to its end inside this call.
-    Prepare();
+    // Declared before the dialog, so the link is cut only after the dialog
+    // has waited for the collection thread.
+    struct Link {
+        CProgressDlg*& slot;
+        ~Link() { slot = nullptr; }
+    } link{progressDlg};
+
+    CProgressDlg dialog;  // no parent window
+    dialog.m_pCollector = this;
+    progressDlg = &dialog;
+    dialog.DoModal();
+    dialog.EndDialog(1);  // ended already by the close notice: no effect
 }
 
 int CBaseInfo::Prepare()
@@ -41,23 +52,6 @@ int CBaseInfo::Prepare()
         CErrorLog().WriteError(0, m_strMessage, OLESTR("Prepare"), OLESTR(""), OLESTR(""));
     }
     return 0;
-}
-
-void CBaseInfo::SetStatus(const WString& status)
-{
-    try {
-        std::time_t now = std::time(nullptr);
-        std::tm local{};
-        localtime_r(&now, &local);
-        WString reportDate = FormatReportDate(local);
-        // The row ("Src", "ReportName", "ReportStatus", "ReportDate") goes to
-        // tblStatus through the report database, in the current output mode.
-        (void)reportDate;
-        (void)status;
-    } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CBaseInfo::SetStatus"));
-        CErrorLog().WriteError(0, m_strMessage, OLESTR("SetStatus"), OLESTR(""), OLESTR(""));
-    }
 }
 
 BYTE* CBaseInfo::ReinitializeMemoryBlock(BYTE* block, DWORD oldSize, DWORD newSize)

@@ -6,10 +6,13 @@
 //   1. its constructor gives the error-log writer its collector name;
 //   2. its preparation (the entry the IMirelInfo member calls) stores the
 //      arguments, sets the source text, sets the running flag to 1 and the
-//      error flag to 0, runs the report through RunReport, swallows any
-//      exception and returns 1;
-//   3. its Prepare override chooses the report by report type (ignoring
-//      letter case), runs it and calls CBaseInfo::Prepare for the status row;
+//      error flag to 0, runs the report under the progress dialog through
+//      RunPreparation (which links the dialog to the collector's own
+//      m_pProgressDlg for the run), swallows any exception and returns 1;
+//   3. its Prepare override (on the collection thread) disables Cancel,
+//      chooses the report by report type (ignoring letter case), runs it,
+//      calls CBaseInfo::Prepare for the status row, posts the close notice
+//      to the dialog and returns 1;
 //   4. each step catches every exception itself and reports it, so the
 //      status row is still written.
 #pragma once
@@ -21,6 +24,8 @@
 #include "platform/wintypes.h"
 
 namespace corvane {
+
+class CProgressDlg;
 
 class CBaseInfo {
 public:
@@ -58,16 +63,19 @@ public:
 protected:
     // The common part of every preparation: `storeArguments` stores the
     // arguments and the source text, then the running flag is set to 1, the
-    // error flag to 0, and the report runs (Prepare under the progress
-    // dialog).  Any exception escaping this is swallowed.  Always answers 1.
+    // error flag to 0, and the report runs: Prepare on the collection thread
+    // while the progress dialog is shown modally.  `progressDlg` is the
+    // collector's own dialog reference; it names the dialog for the run and
+    // is null again afterwards.  Any exception escaping this is swallowed.
+    // Always answers 1.
     template <class Store>
-    int RunPreparation(Store&& storeArguments)
+    int RunPreparation(CProgressDlg*& progressDlg, Store&& storeArguments)
     {
         try {
             storeArguments();
             m_bRunning = 1;
             m_bErrorFlag = 0;
-            RunReport();
+            RunReport(progressDlg);
         } catch (...) {
         }
         return 1;
@@ -78,7 +86,7 @@ protected:
     void StoreServerReport(const WString& serverName, LPCWSTR reportType, LPCWSTR dbName);
 
 private:
-    void RunReport();
+    void RunReport(CProgressDlg*& progressDlg);
 };
 
 // A caller's text as a string (a null BSTR is the empty text).

@@ -17,9 +17,12 @@ struct NetbiosLookup {
     WString errorDescription;  // the status's text otherwise
 };
 
-// Asks the computer for its workstation record; after access denied, and
-// when `mayConnect` permits it, connects with the given credentials once and
-// asks again.
+// Asks the computer for its workstation record (level 100).  After access
+// denied, and only when `mayConnect` permits it, connects once with the
+// given credentials (ConnectToComputer, the WindowHWND setting as owner) and
+// asks again; a failed connection's status becomes the result.  No
+// bstrInteractive test: the caller's flag alone decides.  An exception gives
+// errorCode -1 and nothing else.
 NetbiosLookup LookUpNetbiosName(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, bool mayConnect);
 
 }  // namespace corvane

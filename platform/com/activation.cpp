@@ -52,12 +52,45 @@ thread_local ThreadStarts t_starts;
 
 // ---- The class registry ----
 
-HRESULT LoadRegistry(comrt::RegistryKey& root)
+// The registry as last read, reused while its file stays the same (same
+// inode, size and modification time).  Activation asks it on every
+// CoCreateInstance, and writers always put a new file in place by renaming,
+// so any change shows in these.
+HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
 {
+    struct Snapshot {
+        std::string path;
+        bool exists = false;
+        struct stat file {};
+        std::shared_ptr<const comrt::RegistryKey> root;
+    };
+    static std::mutex mutex;
+    static Snapshot cached;
+
+    comrt::ClassRegistry registry;
+    struct stat file {};
+    const bool exists = ::stat(registry.Path().c_str(), &file) == 0;
+    auto same = [&](const Snapshot& s) {
+        if (!s.root || s.path != registry.Path() || s.exists != exists) return false;
+        return !exists || (s.file.st_dev == file.st_dev && s.file.st_ino == file.st_ino &&
+                           s.file.st_size == file.st_size && s.file.st_mtim.tv_sec == file.st_mtim.tv_sec &&
+                           s.file.st_mtim.tv_nsec == file.st_mtim.tv_nsec);
+    };
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (same(cached)) {
+            root = cached.root;
+            return S_OK;
+        }
+    }
+    auto fresh = std::make_shared<comrt::RegistryKey>();
     std::string message;
-    HRESULT hr = comrt::ClassRegistry().Load(root, &message);
-    if (FAILED(hr) && !message.empty()) return Fail(hr, message);
-    return hr;
+    HRESULT hr = registry.Load(*fresh, &message);
+    if (FAILED(hr)) return message.empty() ? hr : Fail(hr, message);
+    std::lock_guard<std::mutex> guard(mutex);
+    cached = Snapshot{registry.Path(), exists, file, fresh};
+    root = std::move(fresh);
+    return S_OK;
 }
 
 std::optional<WString> DefaultText(const comrt::RegistryKey* key)
@@ -121,10 +154,22 @@ public:
 
     HRESULT Load(const std::string& path, std::shared_ptr<ServerModule>& module)
     {
+        {
+            // A path seen before names its loaded module without asking the
+            // file system again (activation passes here for every object).
+            std::lock_guard<std::mutex> guard(mutex_);
+            if (auto alias = aliases_.find(path); alias != aliases_.end()) {
+                if (auto it = modules_.find(alias->second); it != modules_.end()) {
+                    module = it->second;
+                    return S_OK;
+                }
+            }
+        }
         std::string key;
         if (HRESULT hr = Locate(path, key); FAILED(hr)) return hr;
         {
             std::lock_guard<std::mutex> guard(mutex_);
+            aliases_[path] = key;
             if (auto it = modules_.find(key); it != modules_.end()) {
                 module = it->second;
                 return S_OK;
@@ -196,7 +241,8 @@ private:
     }
 
     std::mutex mutex_;
-    std::map<std::string, std::shared_ptr<ServerModule>> modules_;
+    std::map<std::string, std::shared_ptr<ServerModule>> modules_;  // by canonical path
+    std::map<std::string, std::string> aliases_;                      // path as registered -> canonical path
 };
 
 }  // namespace
@@ -239,14 +285,14 @@ STDAPI CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
             if (SUCCEEDED(CLSIDFromString(lpszProgID, lpclsid))) return S_OK;
             return Fail(CO_E_CLASSSTRING, "Invalid class string: " + progId);
         }
-        comrt::RegistryKey root;
+        std::shared_ptr<const comrt::RegistryKey> root;
         if (HRESULT hr = LoadRegistry(root); FAILED(hr)) return hr;
 
         // A version-independent ProgID names its current version in CurVer;
         // that one's CLSID is the answer.
         WString name = lpszProgID;
         std::vector<WString> visited;
-        const comrt::RegistryKey* key = root.FindSubkey(name);
+        const comrt::RegistryKey* key = root->FindSubkey(name);
         if (!key) return Fail(CO_E_CLASSSTRING, "Unknown ProgID: " + progId);
         for (;;) {
             visited.push_back(key->name);
@@ -256,7 +302,7 @@ STDAPI CLSIDFromProgID(LPCOLESTR lpszProgID, LPCLSID lpclsid)
                 if (EqualsNoCase(seen, *current))
                     return Fail(CO_E_CLASSSTRING, "The CurVer entries of ProgID " + progId + " form a loop");
             // A CurVer naming a version that is not registered is ignored.
-            const comrt::RegistryKey* next = root.FindSubkey(*current);
+            const comrt::RegistryKey* next = root->FindSubkey(*current);
             if (!next) break;
             key = next;
         }
@@ -275,10 +321,10 @@ STDAPI ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* lplpszProgID)
     if (!lplpszProgID) return E_INVALIDARG;
     *lplpszProgID = nullptr;
     try {
-        comrt::RegistryKey root;
+        std::shared_ptr<const comrt::RegistryKey> root;
         if (HRESULT hr = LoadRegistry(root); FAILED(hr)) return hr;
         const std::string clsidText = GuidText(clsid);
-        const comrt::RegistryKey* classKey = root.FindPath(u"CLSID\\" + FromUtf8(clsidText));
+        const comrt::RegistryKey* classKey = root->FindPath(u"CLSID\\" + FromUtf8(clsidText));
         if (!classKey) return Fail(REGDB_E_CLASSNOTREG, "Class not registered: " + clsidText);
         std::optional<WString> progId = DefaultText(classKey->FindSubkey(u"ProgID"));
         if (!progId || progId->empty()) return Fail(REGDB_E_CLASSNOTREG, "Class " + clsidText + " has no ProgID");
@@ -309,9 +355,9 @@ STDAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, 
             return Fail(REGDB_E_CLASSNOTREG,
                         "Class " + clsidText + " is not available in the requested context (only in-process servers are)");
 
-        comrt::RegistryKey root;
+        std::shared_ptr<const comrt::RegistryKey> root;
         if (HRESULT hr = LoadRegistry(root); FAILED(hr)) return hr;
-        const comrt::RegistryKey* classKey = root.FindPath(u"CLSID\\" + FromUtf8(clsidText));
+        const comrt::RegistryKey* classKey = root->FindPath(u"CLSID\\" + FromUtf8(clsidText));
         if (!classKey) return Fail(REGDB_E_CLASSNOTREG, "Class not registered: " + clsidText);
         std::optional<WString> server = DefaultText(classKey->FindSubkey(u"InprocServer32"));
         if (!server || server->empty())

@@ -1,5 +1,7 @@
 #include "domain_info.h"
 
+#include "corvane/framework/progress_dlg.h"
+
 namespace corvane {
 
 DomainInfo::DomainInfo() { m_errorLog.SetCollectorName(OLESTR("DomainInfo")); }
@@ -25,7 +27,7 @@ LONG DomainInfo::GetComputersInDomainx(LPCWSTR domainName, LPCWSTR dbName, DWORD
 int DomainInfo::GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR password, LPCWSTR reportType,
                                  LPCWSTR dbName, enumSCANOPTION scanOption, LPCWSTR scanProfileName)
 {
-    return RunPreparation([&] {
+    return RunPreparation(m_pProgressDlg, [&] {
         m_strDomainName = TextOf(domainName);
         m_pszUserName = userName;
         m_pszPassword = password;
@@ -37,6 +39,14 @@ int DomainInfo::GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR p
     });
 }
 
-void DomainInfo::Connect(LPCWSTR serverName) { m_strServerName = TextOf(serverName); }
+int DomainInfo::Prepare()
+{
+    m_pProgressDlg->EnableCancel(FALSE);
+    // The report steps of this collector go here, chosen by m_strReportType
+    // (letter case ignored); any other report type runs nothing.
+    CBaseInfo::Prepare();  // the status row
+    m_pProgressDlg->PostCloseNotice();
+    return 1;
+}
 
 }  // namespace corvane

@@ -9,7 +9,13 @@ namespace corvane {
 
 class DomainInfo : public CBaseInfo {
 public:
+    // The dialog of the report being run (linked by the preparation for the
+    // run; null otherwise).
+    CProgressDlg* m_pProgressDlg = nullptr;
+
     DomainInfo();
+    // The run step, on the collection thread.  Always 1.
+    int Prepare() override;
 
     // The list members run on the caller's thread, without a dialog.
     void GetDomainList(LPCWSTR dbName);
@@ -21,9 +27,10 @@ public:
     int GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR password, LPCWSTR reportType, LPCWSTR dbName,
                          enumSCANOPTION scanOption, LPCWSTR scanProfileName);
 
-    // The IPC$ connection to a computer with the current logon; the result
-    // is not reported.
-    void Connect(LPCWSTR serverName);
+    // The IPC$ connection to a computer with the current logon, made for the
+    // Connect member; answers the connection's status, which that member
+    // does not report.
+    DWORD Connect(LPCWSTR serverName);
 
     enumSCANOPTION m_nScanOption = ALLSERVERS;
     WString m_strScanProfileName;

@@ -8,7 +8,13 @@ namespace corvane {
 
 class EventInfo : public CBaseInfo {
 public:
+    // The dialog of the report being run (linked by the preparation for the
+    // run; null otherwise).
+    CProgressDlg* m_pProgressDlg = nullptr;
+
     EventInfo();
+    // The run step, on the collection thread.  Always 1.
+    int Prepare() override;
 
     // Preparation of GetEventDetails; always 1.
     int GetEventDetails(LPCWSTR serverName, LPCWSTR eventType, LPCWSTR dbName, LPCWSTR eventLogFile);

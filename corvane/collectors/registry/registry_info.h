@@ -8,7 +8,13 @@ namespace corvane {
 
 class CRegistryInfo : public CBaseInfo {
 public:
+    // The dialog of the report being run (linked by the preparation for the
+    // run; null otherwise).
+    CProgressDlg* m_pProgressDlg = nullptr;
+
     CRegistryInfo() = default;  // logs without a collector name
+    // The run step, on the collection thread.  Always 1.
+    int Prepare() override;
 
     // Preparation of GetRegistryInfo; the registry path is kept as the
     // report type.  Always 1.

@@ -1,5 +1,7 @@
 #include "resource_info.h"
 
+#include "corvane/framework/progress_dlg.h"
+
 namespace corvane {
 
 ResourceInfo::ResourceInfo() { m_errorLog.SetCollectorName(OLESTR("ResourceInfo")); }
@@ -13,7 +15,7 @@ void ResourceInfo::StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR d
 int ResourceInfo::GetResourceDetails(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR resourceType,
                                      LPCWSTR dbName)
 {
-    return RunPreparation([&] {
+    return RunPreparation(m_pProgressDlg, [&] {
         StoreServer(serverName, resourceType, dbName);
         m_pszUserName = userName;
         m_pszPassword = password;
@@ -24,7 +26,7 @@ int ResourceInfo::GetFolderDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWS
                                    enumOBJECTTYPE objectType, LONG enumSubFolder, LONG subFolderLevel,
                                    LONG hideIdenticalPermissions, LPCWSTR dbName)
 {
-    return RunPreparation([&] {
+    return RunPreparation(m_pProgressDlg, [&] {
         StoreServer(serverName, reportType, dbName);
         m_strShareList = TextOf(shares);
         m_strListOption = TextOf(listOption);
@@ -42,6 +44,16 @@ void ResourceInfo::GetSharesInComputer(LPCWSTR serverName, LPCWSTR userName, LPC
     StoreServer(serverName, nullptr, dbName);
     m_pszUserName = userName;
     m_pszPassword = password;
+}
+
+int ResourceInfo::Prepare()
+{
+    m_pProgressDlg->EnableCancel(FALSE);
+    // The report steps of this collector go here, chosen by m_strReportType
+    // (letter case ignored); any other report type runs nothing.
+    CBaseInfo::Prepare();  // the status row
+    m_pProgressDlg->PostCloseNotice();
+    return 1;
 }
 
 }  // namespace corvane

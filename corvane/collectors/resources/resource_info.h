@@ -11,7 +11,13 @@ namespace corvane {
 
 class ResourceInfo : public CBaseInfo {
 public:
+    // The dialog of the report being run (linked by the preparation for the
+    // run; null otherwise).
+    CProgressDlg* m_pProgressDlg = nullptr;
+
     ResourceInfo();
+    // The run step, on the collection thread.  Always 1.
+    int Prepare() override;
 
     // Resource preparation (GetResourceDetails); always 1.
     int GetResourceDetails(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR resourceType,

@@ -1,0 +1,46 @@
+// MyDatabase: one report table of a database file, opened through ADO for
+// one step and closed again.  Every operation catches its own failures and
+// writes them to the error log, except where a failure must reach the
+// calling step (errors raised by the provider while opening, and Update on
+// an object that never opened, which raises E_POINTER).
+#pragma once
+
+#include "platform/ado.h"
+#include "platform/com_ptr.h"
+#include "platform/oleauto.h"
+
+namespace corvane {
+
+class MyDatabase {
+public:
+    MyDatabase() = default;
+    MyDatabase(const MyDatabase&) = delete;
+    MyDatabase& operator=(const MyDatabase&) = delete;
+    virtual ~MyDatabase();
+
+    // Connects to the database file and opens the query.  With `logVersion`
+    // non-zero the provider's version text is logged first.
+    void Open(const WString& dbName, const WString& query, BOOL logVersion);
+    bool IsOpen() const { return m_pRecordset && m_pConnection; }
+
+    // 1 when a new row was begun, else 0.
+    int AddNew();
+    // Sets a column of the pending row; 1 when stored, else 0.  The value is
+    // consumed (cleared) in every case.
+    int Set(const WString& column, VARIANT& value);
+    // Stores the pending row; 1 when stored, else 0.
+    int Update();
+    // 0: value delivered; 1: nothing delivered (not open, no current row,
+    // null value); negative: COM could not be started.
+    int Get(const WString& column, VARIANT* value);
+    void MoveNext();
+    bool IsEOF();
+    void SetFilter(const WString& criteria);
+    void Close();
+
+private:
+    comrt::ComPtr<_Recordset> m_pRecordset;
+    comrt::ComPtr<_Connection> m_pConnection;
+};
+
+}  // namespace corvane

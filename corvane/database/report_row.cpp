@@ -1,0 +1,60 @@
+#include "report_row.h"
+
+#include <new>
+
+#include "corvane/database/my_database.h"
+#include "platform/com_error.h"
+
+namespace corvane {
+
+ReportRow::~ReportRow()
+{
+    for (Column& column : m_columns) VariantClear(&column.value);
+}
+
+ReportRow& ReportRow::Text(const WString& column, const WString& value)
+{
+    Column entry{column, {}};
+    entry.value.vt = VT_BSTR;
+    entry.value.bstrVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
+    if (!entry.value.bstrVal) throw std::bad_alloc();
+    m_columns.push_back(std::move(entry));
+    return *this;
+}
+
+ReportRow& ReportRow::Integer(const WString& column, LONG value)
+{
+    Column entry{column, {}};
+    entry.value.vt = VT_I4;
+    entry.value.lVal = value;
+    m_columns.push_back(std::move(entry));
+    return *this;
+}
+
+ReportRow& ReportRow::Real(const WString& column, double value)
+{
+    Column entry{column, {}};
+    entry.value.vt = VT_R8;
+    entry.value.dblVal = value;
+    m_columns.push_back(std::move(entry));
+    return *this;
+}
+
+void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportRow& row)
+{
+    MyDatabase database;
+    database.Open(dbName, query, FALSE);
+    if (database.IsOpen() && database.AddNew()) {
+        for (const ReportRow::Column& column : row.Columns()) {
+            // Set consumes its value, so it gets a copy.
+            VARIANT value;
+            VariantInit(&value);
+            comrt::ThrowIfFailed(VariantCopy(&value, &column.value), IID_NULL);
+            database.Set(column.name, value);
+        }
+        database.Update();
+    }
+    database.Close();
+}
+
+}  // namespace corvane

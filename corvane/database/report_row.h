@@ -1,0 +1,37 @@
+// The values of one report row, in the order the columns are set.
+#pragma once
+
+#include <vector>
+
+#include "platform/oleauto.h"
+
+namespace corvane {
+
+class ReportRow {
+public:
+    struct Column {
+        WString name;
+        VARIANT value;
+    };
+
+    ReportRow() = default;
+    ReportRow(const ReportRow&) = delete;
+    ReportRow& operator=(const ReportRow&) = delete;
+    ~ReportRow();
+
+    ReportRow& Text(const WString& column, const WString& value);
+    ReportRow& Integer(const WString& column, LONG value);
+    ReportRow& Real(const WString& column, double value);
+
+    const std::vector<Column>& Columns() const { return m_columns; }
+
+private:
+    std::vector<Column> m_columns;
+};
+
+// Database-file mode for one row: MyDatabase on the file with the query,
+// AddNew, one Set per column in order, Update, Close (also when the open
+// failed).
+void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportRow& row);
+
+}  // namespace corvane

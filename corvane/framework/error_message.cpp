@@ -1,0 +1,75 @@
+#include "error_message.h"
+
+#include "corvane/database/host_recordset.h"
+#include "corvane/database/report_row.h"
+#include "corvane/framework/exception_text.h"
+#include "corvane/framework/host_utils.h"
+#include "corvane/server/module_settings.h"
+
+namespace corvane {
+
+namespace {
+
+WString WithoutTrailingWhiteSpace(WString text)
+{
+    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' ||
+                             text.back() == u'\n'))
+        text.pop_back();
+    return text;
+}
+
+// The source as error rows carry it: without a leading pair of backslashes,
+// and naming the current host of a domain-wide loop.
+WString ErrorSource(const CBaseInfo& collector)
+{
+    WString source = collector.m_strSource;
+    if (!source.empty() && source[0] == u'\\') source.erase(0, 2);
+    if (!collector.m_strCurrentHost.empty()) source += OLESTR("\\") + collector.m_strCurrentHost;
+    return source;
+}
+
+}  // namespace
+
+void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, const WString& step, int useDetail,
+                     const WString& detail)
+{
+    try {
+        collector.m_bErrorFlag = 1;
+
+        WString message;
+        if (code != 0) {
+            GetErrorMessage(code, message);
+            message = WithoutTrailingWhiteSpace(message);
+        }
+        WString lineText = message.empty() ? item : item + OLESTR(" : ") + message;
+        WString source = ErrorSource(collector);
+
+        // Without a status the row names the step as its item and carries the
+        // caller's item as its message.
+        WString rowItem = item;
+        if (code == 0) {
+            message = item;
+            rowItem = step;
+        }
+
+        collector.m_errorLog.WriteError(code, lineText, useDetail ? detail : step, source, collector.m_strReportType);
+
+        ReportRow row;
+        row.Text(OLESTR("Src"), source)
+            .Text(OLESTR("ReportName"), collector.m_strReportType)
+            .Integer(OLESTR("ErrorNumber"), static_cast<LONG>(code))
+            .Text(OLESTR("ErrorItemName"), rowItem)
+            .Text(OLESTR("ErrorMessage"), message);
+
+        const ModuleSettings& settings = Settings();
+        if (settings.isMDB)
+            WriteDatabaseRow(collector.m_strDbName, OLESTR("select * from tblError where 1=2"), row);
+        else
+            WriteHostRow(settings.rsErrorInfo, PatternItems::Numbered(OLESTR("SetErrorMessage")), row);
+    } catch (...) {
+        CErrorLog().WriteError(0, CurrentExceptionText(OLESTR("SetErrorMessage")), OLESTR("SetErrorMessage"),
+                               OLESTR(""), OLESTR(""));
+    }
+}
+
+}  // namespace corvane

@@ -1,0 +1,17 @@
+// The type library of the component: the five dual interfaces with their
+// dispids and parameters, the enumerations and the three classes, so the
+// objects answer late-bound calls.
+#pragma once
+
+#include "platform/typelib.h"
+
+namespace adosql {
+
+const comrt::TypeLibDesc& AdoTypeLib();
+const comrt::InterfaceDesc& ConnectionInterface();
+const comrt::InterfaceDesc& RecordsetInterface();
+const comrt::InterfaceDesc& FieldsInterface();
+const comrt::InterfaceDesc& FieldInterface();
+const comrt::InterfaceDesc& CommandInterface();
+
+}  // namespace adosql

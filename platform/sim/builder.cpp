@@ -1,0 +1,335 @@
+// NetworkBuilder writes a description as JSON and loads it like a file.
+#include <cstdio>
+#include <stdexcept>
+
+#include "loader/json_stream.h"
+#include "network.h"
+
+namespace sim {
+
+using loader::Json;
+
+struct NetworkBuilder::State {
+    Json document = Json::object();
+    Json* domain = nullptr;    // the last Domain/Workgroup
+    Json* computer = nullptr;  // the last Computer
+    Json* key = nullptr;       // the last Key
+    std::string domainName;
+
+    Json& Computers()
+    {
+        if (!document.contains("computers")) document["computers"] = Json::array();
+        return document["computers"];
+    }
+    Json& Domains()
+    {
+        if (!document.contains("domains")) document["domains"] = Json::array();
+        return document["domains"];
+    }
+    Json& CurrentDomain(const char* call)
+    {
+        if (!domain) throw std::logic_error(std::string("NetworkBuilder::") + call + " needs a Domain first");
+        return *domain;
+    }
+    Json& CurrentComputer(const char* call)
+    {
+        if (!computer) throw std::logic_error(std::string("NetworkBuilder::") + call + " needs a Computer first");
+        return *computer;
+    }
+    Json& Values(const char* call)
+    {
+        if (!key) throw std::logic_error(std::string("NetworkBuilder::") + call + " needs a Key first");
+        if (!key->contains("values")) (*key)["values"] = Json::object();
+        return (*key)["values"];
+    }
+    void AddFault(const std::string& operation, const char* kind, uint64_t value, uint32_t calls)
+    {
+        Json& target = CurrentComputer("fault");
+        if (!target.contains("faults")) target["faults"] = Json::array();
+        Json fault = {{"operation", operation}, {kind, value}};
+        if (calls) fault["calls"] = calls;
+        target["faults"].push_back(std::move(fault));
+    }
+    Json& Access(const char* call)
+    {
+        Json& target = CurrentComputer(call);
+        if (!target.contains("access")) target["access"] = Json::object();
+        return target["access"];
+    }
+    // Pointers into the document move when a container grows; find them again.
+    void Relink()
+    {
+        domain = document.contains("domains") && !document["domains"].empty() ? &document["domains"].back() : nullptr;
+        computer =
+            document.contains("computers") && !document["computers"].empty() ? &document["computers"].back() : nullptr;
+    }
+};
+
+NetworkBuilder::NetworkBuilder() : m_state(std::make_unique<State>()) {}
+NetworkBuilder::~NetworkBuilder() = default;
+NetworkBuilder::NetworkBuilder(NetworkBuilder&&) noexcept = default;
+NetworkBuilder& NetworkBuilder::operator=(NetworkBuilder&&) noexcept = default;
+
+NetworkBuilder& NetworkBuilder::Local(const std::string& computer)
+{
+    m_state->document["local"] = computer;
+    m_state->Relink();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Logon(const std::string& user, const std::string& password)
+{
+    Json& logon = m_state->document["logon"];
+    logon["user"] = user;
+    logon["password"] = password;
+    m_state->Relink();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::PromptDeclines()
+{
+    m_state->document["logon"]["prompt"] = "decline";
+    m_state->Relink();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::PromptAccepts()
+{
+    m_state->document["logon"]["prompt"] = "accept";
+    m_state->Relink();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::PromptEnters(const std::string& user, const std::string& password)
+{
+    m_state->document["logon"]["prompt"] = {{"user", user}, {"password", password}};
+    m_state->Relink();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Domain(const std::string& name, const std::string& sid)
+{
+    Json domain = {{"name", name}};
+    if (!sid.empty()) domain["sid"] = sid;
+    m_state->Domains().push_back(std::move(domain));
+    m_state->domainName = name;
+    m_state->Relink();
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Workgroup(const std::string& name)
+{
+    m_state->Domains().push_back({{"name", name}, {"workgroup", true}});
+    m_state->domainName = name;
+    m_state->Relink();
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Trusts(const std::string& domain)
+{
+    Json& current = m_state->CurrentDomain("Trusts");
+    if (!current.contains("trusts")) current["trusts"] = Json::array();
+    current["trusts"].push_back(domain);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::BrowserOrder(const std::vector<std::string>& computers)
+{
+    m_state->CurrentDomain("BrowserOrder")["browser"] = computers;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DomainAccount(const std::string& name, uint32_t rid, const std::string& kind)
+{
+    Json& current = m_state->CurrentDomain("DomainAccount");
+    if (!current.contains("accounts")) current["accounts"] = Json::array();
+    current["accounts"].push_back({{"name", name}, {"rid", rid}, {"type", kind}});
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Computer(const std::string& name, const ComputerOptions& options)
+{
+    const ComputerOptions defaults;
+    Json computer = {{"name", name}};
+    if (!m_state->domainName.empty()) computer["domain"] = m_state->domainName;
+    if (options.platform != defaults.platform) computer["platform"] = options.platform;
+    computer["version"] = std::to_string(options.major) + "." + std::to_string(options.minor);
+    computer["type"] = options.type;
+    if (!options.comment.empty()) computer["comment"] = options.comment;
+    if (!options.addresses.empty()) computer["addresses"] = options.addresses;
+    if (!options.reachable) computer["reachable"] = false;
+    if (!options.listed) computer["listed"] = false;
+    if (options.architecture != defaults.architecture) computer["architecture"] = options.architecture;
+    if (options.systemRoot != defaults.systemRoot) computer["systemRoot"] = options.systemRoot;
+    m_state->Computers().push_back(std::move(computer));
+    m_state->Relink();
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Sid(const std::string& sid)
+{
+    m_state->CurrentComputer("Sid")["sid"] = sid;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DeniesUntilConnected(const std::string& user, const std::string& password,
+                                                     uint32_t denial)
+{
+    Json& access = m_state->Access("DeniesUntilConnected");
+    access["denial"] = denial;
+    if (!access.contains("credentials")) access["credentials"] = Json::array();
+    access["credentials"].push_back({{"user", user}, {"password", password}});
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::AcceptsCurrentLogon()
+{
+    m_state->Access("AcceptsCurrentLogon")["acceptsCurrentLogon"] = true;
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::KeepsDenying()
+{
+    m_state->Access("KeepsDenying")["keepsDenying"] = true;
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Unreachable()
+{
+    m_state->CurrentComputer("Unreachable")["reachable"] = false;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LocalAccount(const std::string& name, uint32_t rid, const std::string& kind)
+{
+    Json& computer = m_state->CurrentComputer("LocalAccount");
+    if (!computer.contains("accounts")) computer["accounts"] = Json::array();
+    computer["accounts"].push_back({{"name", name}, {"rid", rid}, {"type", kind}});
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::FailsWith(const std::string& operation, uint32_t status, uint32_t calls)
+{
+    m_state->AddFault(operation, "status", status, calls);
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MoreData(const std::string& operation, uint32_t entries, uint32_t calls)
+{
+    m_state->AddFault(operation, "moreData", entries, calls);
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Throws(const std::string& operation, uint32_t code, uint32_t calls)
+{
+    m_state->AddFault(operation, "exception", code, calls);
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::StandardKeys()
+{
+    m_state->CurrentComputer("StandardKeys")["standardKeys"] = true;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Key(const std::string& path)
+{
+    Json& computer = m_state->CurrentComputer("Key");
+    if (!computer.contains("registry")) computer["registry"] = Json::object();
+    Json& registry = computer["registry"];
+    if (!registry.contains(path)) registry[path] = Json::object();
+    m_state->key = &registry[path];
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Written(const std::string& isoTime)
+{
+    if (!m_state->key) throw std::logic_error("NetworkBuilder::Written needs a Key first");
+    (*m_state->key)["written"] = isoTime;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Denied()
+{
+    if (!m_state->key) throw std::logic_error("NetworkBuilder::Denied needs a Key first");
+    (*m_state->key)["denied"] = true;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Value(const std::string& name, const std::string& text)
+{
+    m_state->Values("Value")[name] = text;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Value(const std::string& name, const char* text) { return Value(name, std::string(text)); }
+
+NetworkBuilder& NetworkBuilder::Value(const std::string& name, uint32_t number)
+{
+    m_state->Values("Value")[name] = number;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ExpandValue(const std::string& name, const std::string& text)
+{
+    m_state->Values("ExpandValue")[name] = {{"expand_sz", text}};
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MultiValue(const std::string& name, const std::vector<std::string>& texts)
+{
+    m_state->Values("MultiValue")[name] = {{"multi_sz", texts}};
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::QwordValue(const std::string& name, uint64_t number)
+{
+    m_state->Values("QwordValue")[name] = {{"qword", number}};
+    return *this;
+}
+
+namespace {
+std::string Hex(const std::vector<uint8_t>& bytes)
+{
+    std::string text;
+    char digits[4];
+    for (uint8_t byte : bytes) {
+        std::snprintf(digits, sizeof digits, "%02x", byte);
+        text += digits;
+    }
+    return text;
+}
+}  // namespace
+
+NetworkBuilder& NetworkBuilder::BinaryValue(const std::string& name, const std::vector<uint8_t>& bytes)
+{
+    m_state->Values("BinaryValue")[name] = {{"binary", Hex(bytes)}};
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::TypedValue(const std::string& name, uint32_t type, const std::vector<uint8_t>& bytes)
+{
+    m_state->Values("TypedValue")[name] = {{"type", type}, {"hex", Hex(bytes)}};
+    return *this;
+}
+
+std::string NetworkBuilder::Description() const { return m_state->document.dump(2); }
+
+std::shared_ptr<const Network> NetworkBuilder::Build() const
+{
+    return ParseNetwork(m_state->document.dump(), "network builder");
+}
+
+void NetworkBuilder::Install() const { InstallNetwork(Build()); }
+
+}  // namespace sim

@@ -1,0 +1,204 @@
+// FormatMessageW over the system's table, loaded modules and caller texts.
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "message_tables.h"
+#include "platform/kernel.h"
+#include "platform/sim/modules.h"
+#include "platform/wtext.h"
+
+namespace {
+
+bool LanguageAvailable(DWORD language)
+{
+    // The tables hold English texts: any language, the neutral language
+    // with a default sub-language, and English (United States) find them.
+    return language == 0 || language == MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT) ||
+           language == MAKELANGID(LANG_NEUTRAL, SUBLANG_SYS_DEFAULT) ||
+           language == MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US) || language == LANG_ENGLISH;
+}
+
+// The highest insert number a message uses.
+unsigned HighestInsert(const WString& text)
+{
+    unsigned highest = 0;
+    for (size_t i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != u'%') continue;
+        WCHAR next = text[i + 1];
+        if (next >= u'1' && next <= u'9') {
+            unsigned number = next - u'0';
+            if (i + 2 < text.size() && text[i + 2] >= u'0' && text[i + 2] <= u'9') number = number * 10 + (text[i + 2] - u'0');
+            if (number > highest) highest = number;
+        }
+        ++i;
+    }
+    return highest;
+}
+
+// One insert as its printf format asks ("s" when none).
+WString FormatInsert(const std::string& format, DWORD_PTR argument)
+{
+    if (format.empty() || format == "s" || format == "ls" || format == "ws") {
+        const auto* text = reinterpret_cast<const WCHAR*>(argument);
+        return text ? WString(text) : WString(u"(null)");
+    }
+    if (format == "S" || format == "hs") {
+        const auto* text = reinterpret_cast<const char*>(argument);
+        return FromUtf8(text ? text : "(null)");
+    }
+    char conversion = format.back();
+    std::string spec = "%" + format;
+    char out[128];
+    if (conversion == 'c' || conversion == 'C') {
+        return WString(1, static_cast<WCHAR>(argument));
+    } else if (conversion == 'd' || conversion == 'i') {
+        std::string c = "%" + format.substr(0, format.size() - 1);
+        while (!c.empty() && (c.back() == 'l' || c.back() == 'h' || c.back() == 'I')) c.pop_back();
+        c += "lld";
+        std::snprintf(out, sizeof out, c.c_str(), static_cast<long long>(static_cast<int32_t>(argument)));
+    } else if (conversion == 'u' || conversion == 'x' || conversion == 'X' || conversion == 'o') {
+        std::string c = "%" + format.substr(0, format.size() - 1);
+        while (!c.empty() && (c.back() == 'l' || c.back() == 'h' || c.back() == 'I')) c.pop_back();
+        c += "ll";
+        c += conversion;
+        std::snprintf(out, sizeof out, c.c_str(), static_cast<unsigned long long>(static_cast<uint32_t>(argument)));
+    } else {
+        return FromUtf8(spec);
+    }
+    return FromUtf8(out);
+}
+
+// Expands inserts and escapes.  False when an insert has no argument.
+bool Expand(const WString& text, DWORD flags, const std::vector<DWORD_PTR>* arguments, WString& out)
+{
+    const bool ignoreInserts = flags & FORMAT_MESSAGE_IGNORE_INSERTS;
+    const bool joinLines = (flags & FORMAT_MESSAGE_MAX_WIDTH_MASK) == FORMAT_MESSAGE_MAX_WIDTH_MASK;
+    for (size_t i = 0; i < text.size(); ++i) {
+        WCHAR c = text[i];
+        if (c == u'\r' && joinLines) {
+            if (i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+            out += u' ';
+            continue;
+        }
+        if (c == u'\n' && joinLines) {
+            out += u' ';
+            continue;
+        }
+        if (c != u'%' || i + 1 >= text.size()) {
+            out += c;
+            continue;
+        }
+        WCHAR next = text[++i];
+        if (next == u'0') return true;  // ends the message, without a line break
+        if (next >= u'1' && next <= u'9') {
+            size_t start = i - 1;
+            unsigned number = next - u'0';
+            if (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9') number = number * 10 + (text[++i] - u'0');
+            std::string format;
+            if (i + 1 < text.size() && text[i + 1] == u'!') {
+                size_t close = text.find(u'!', i + 2);
+                if (close != WString::npos) {
+                    format = ToUtf8(text.substr(i + 2, close - i - 2));
+                    i = close;
+                }
+            }
+            if (ignoreInserts) {
+                out += text.substr(start, i + 1 - start);
+                continue;
+            }
+            if (!arguments || number > arguments->size()) return false;
+            out += FormatInsert(format, (*arguments)[number - 1]);
+            continue;
+        }
+        switch (next) {
+        case u'n': out += u"\r\n"; break;
+        case u'r': out += u'\r'; break;
+        case u't': out += u'\t'; break;
+        case u'b': out += u' '; break;
+        default: out += next; break;  // %% %. %! %space and any other character stand for themselves
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, DWORD dwLanguageId, LPWSTR lpBuffer,
+                            DWORD nSize, va_list* Arguments)
+{
+    WString message;
+    std::shared_ptr<const sim::MessageTable> moduleMessages;
+    if (dwFlags & FORMAT_MESSAGE_FROM_STRING) {
+        if (!lpSource) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        message = static_cast<const WCHAR*>(lpSource);
+    } else {
+        if (!(dwFlags & (FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_FROM_SYSTEM))) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        const WString* found = nullptr;
+        DWORD failure = ERROR_MR_MID_NOT_FOUND;
+        if (dwFlags & FORMAT_MESSAGE_FROM_HMODULE) {
+            // A null module is the program itself, which carries no messages.
+            moduleMessages = lpSource ? sim::ModuleMessages(static_cast<HMODULE>(const_cast<void*>(lpSource))) : nullptr;
+            if (moduleMessages)
+                found = moduleMessages->Find(dwMessageId);
+            else
+                failure = lpSource ? ERROR_INVALID_HANDLE : ERROR_RESOURCE_TYPE_NOT_FOUND;
+        }
+        if (!found && (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) {
+            found = sim::SystemMessages().Find(dwMessageId);
+            failure = ERROR_MR_MID_NOT_FOUND;
+        }
+        if (!found) {
+            SetLastError(failure);
+            return 0;
+        }
+        if (!LanguageAvailable(dwLanguageId)) {
+            SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+            return 0;
+        }
+        message = *found;
+    }
+
+    std::vector<DWORD_PTR> arguments;
+    const bool haveArguments = Arguments && !(dwFlags & FORMAT_MESSAGE_IGNORE_INSERTS);
+    if (haveArguments) {
+        unsigned count = HighestInsert(message);
+        if (dwFlags & FORMAT_MESSAGE_ARGUMENT_ARRAY) {
+            const auto* array = reinterpret_cast<const DWORD_PTR*>(Arguments);
+            arguments.assign(array, array + count);
+        } else {
+            for (unsigned i = 0; i < count; ++i) arguments.push_back(va_arg(*Arguments, DWORD_PTR));
+        }
+    }
+    WString text;
+    if (!Expand(message, dwFlags, haveArguments ? &arguments : nullptr, text)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+
+    const size_t needed = text.size() + 1;
+    if (dwFlags & FORMAT_MESSAGE_ALLOCATE_BUFFER) {
+        if (!lpBuffer) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return 0;
+        }
+        size_t room = needed > nSize ? needed : nSize;
+        auto* block = static_cast<WCHAR*>(LocalAlloc(LPTR, room * sizeof(WCHAR)));
+        if (!block) return 0;
+        std::memcpy(block, text.c_str(), needed * sizeof(WCHAR));
+        *reinterpret_cast<WCHAR**>(lpBuffer) = block;
+        return static_cast<DWORD>(text.size());
+    }
+    if (!lpBuffer || nSize < needed) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    std::memcpy(lpBuffer, text.c_str(), needed * sizeof(WCHAR));
+    return static_cast<DWORD>(text.size());
+}

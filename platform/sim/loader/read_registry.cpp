@@ -1,0 +1,329 @@
+// A computer's registry: the standard keys every Windows computer has
+// (shared between computers of one kind), with the description's keys and
+// values laid over a copy of them.  Keys are written as paths from a root:
+//   "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion": {"values": {...}}
+#include <algorithm>
+#include <cstring>
+
+#include "platform/registry.h"
+#include "platform/sim/names.h"
+#include "platform/sim/time_math.h"
+#include "sections.h"
+
+namespace sim::loader {
+
+namespace {
+
+// Keys the description does not date were last written here.
+constexpr uint64_t kDefaultWritten = static_cast<uint64_t>(DaysFromCivil(2011, 6, 1) * kTicksPerDay + kUnixEpochTicks +
+                                                           8 * 3600 * kTicksPerSecond);
+
+struct RootName {
+    const char* shortName;
+    const char* longName;
+    RegistryRoot root;
+};
+constexpr RootName kRootNames[] = {
+    {"HKCR", "HKEY_CLASSES_ROOT", RegistryRoot::ClassesRoot},
+    {"HKCU", "HKEY_CURRENT_USER", RegistryRoot::CurrentUser},
+    {"HKLM", "HKEY_LOCAL_MACHINE", RegistryRoot::LocalMachine},
+    {"HKU", "HKEY_USERS", RegistryRoot::Users},
+    {"HKCC", "HKEY_CURRENT_CONFIG", RegistryRoot::CurrentConfig},
+    {"HKDD", "HKEY_DYN_DATA", RegistryRoot::DynData},
+};
+
+std::string TextBytes(const WString& text)
+{
+    std::string bytes(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(WCHAR));
+    return bytes;
+}
+
+std::string MultiTextBytes(const std::vector<WString>& texts)
+{
+    std::string bytes;
+    for (const WString& text : texts) bytes += TextBytes(text);
+    bytes += TextBytes(WString());
+    return bytes;
+}
+
+template <typename T>
+std::string NumberBytes(T number)
+{
+    std::string bytes(sizeof number, '\0');
+    std::memcpy(bytes.data(), &number, sizeof number);
+    return bytes;
+}
+
+std::string HexBytes(const Node& node)
+{
+    std::string text = node.Utf8();
+    std::string bytes;
+    int pending = -1;
+    for (char c : text) {
+        if (c == ' ' || c == ',') continue;
+        int digit = (c >= '0' && c <= '9') ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+        if (digit < 0) node.Fail("expected hexadecimal bytes (\"0a ff 10\"), found \"" + text + "\"");
+        if (pending < 0) {
+            pending = digit;
+        } else {
+            bytes.push_back(static_cast<char>(pending * 16 + digit));
+            pending = -1;
+        }
+    }
+    if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
+    return bytes;
+}
+
+class TreeWriter {
+public:
+    explicit TreeWriter(TextPool& texts) : m_texts(texts) {}
+
+    RegistryKey& Child(RegistryKey& key, const WString& name)
+    {
+        auto at = std::lower_bound(key.subkeys.begin(), key.subkeys.end(), name,
+                                   [](const RegistryKey& k, const WString& n) { return CompareNames(*k.name, n) < 0; });
+        if (at != key.subkeys.end() && SameName(*at->name, name)) return *at;
+        RegistryKey child;
+        child.name = m_texts.Intern(name);
+        child.written = kDefaultWritten;
+        return *key.subkeys.insert(at, std::move(child));
+    }
+
+    RegistryKey& Path(RegistryKey& root, std::u16string_view path)
+    {
+        RegistryKey* key = &root;
+        while (!path.empty()) {
+            size_t slash = path.find(u'\\');
+            key = &Child(*key, WString(path.substr(0, slash)));
+            path = slash == std::u16string_view::npos ? std::u16string_view() : path.substr(slash + 1);
+        }
+        return *key;
+    }
+
+    void Set(RegistryKey& key, const WString& name, uint32_t type, const std::string& data)
+    {
+        const WString* interned = m_texts.Intern(name);
+        const std::string* bytes = m_texts.InternBytes(data);
+        for (RegistryValue& value : key.values) {
+            if (SameName(*value.name, name)) {
+                value = {interned, bytes, type};
+                return;
+            }
+        }
+        key.values.push_back({interned, bytes, type});
+    }
+
+    void Text(RegistryKey& root, std::u16string_view path, const char16_t* name, const WString& text,
+              uint32_t type = REG_SZ)
+    {
+        Set(Path(root, path), name, type, TextBytes(text));
+    }
+
+private:
+    TextPool& m_texts;
+};
+
+struct VersionFacts {
+    uint8_t major, minor;
+    const char16_t* build;
+    const char16_t* servicePack;  // null: none
+};
+constexpr VersionFacts kVersions[] = {
+    {4, 0, u"1381", u"Service Pack 6"}, {5, 0, u"2195", u"Service Pack 4"}, {5, 1, u"2600", u"Service Pack 3"},
+    {5, 2, u"3790", u"Service Pack 2"}, {6, 0, u"6002", u"Service Pack 2"}, {6, 1, u"7601", u"Service Pack 1"},
+    {6, 2, u"9200", nullptr},           {6, 3, u"9600", nullptr},
+};
+
+const char16_t* ArchitectureName(Architecture architecture)
+{
+    switch (architecture) {
+    case Architecture::Amd64: return u"AMD64";
+    case Architecture::Ia64: return u"IA64";
+    default: return u"x86";
+    }
+}
+
+void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& users, const Computer& computer)
+{
+    const WString version = FromUtf8(std::to_string(computer.major) + "." + std::to_string(computer.minor));
+    const VersionFacts* facts = nullptr;
+    for (const VersionFacts& known : kVersions)
+        if (known.major == computer.major && known.minor == computer.minor) facts = &known;
+
+    auto currentVersion = [&](std::u16string_view path) {
+        writer.Text(machine, path, u"CurrentVersion", version);
+        writer.Text(machine, path, u"CurrentBuildNumber", facts ? facts->build : u"0");
+        if (facts && facts->servicePack) writer.Text(machine, path, u"CSDVersion", facts->servicePack);
+        writer.Text(machine, path, u"SystemRoot", *computer.systemRoot);
+        writer.Text(machine, path, u"CurrentType", u"Uniprocessor Free");
+    };
+    currentVersion(u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    if (computer.Is64Bit()) currentVersion(u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion");
+
+    const std::u16string_view environment = u"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment";
+    writer.Text(machine, environment, u"PROCESSOR_ARCHITECTURE", ArchitectureName(computer.architecture));
+    writer.Text(machine, environment, u"NUMBER_OF_PROCESSORS", u"1");
+    writer.Text(machine, environment, u"OS", u"Windows_NT");
+    writer.Text(machine, environment, u"windir", u"%SystemRoot%", REG_EXPAND_SZ);
+    writer.Text(machine, u"SYSTEM\\CurrentControlSet\\Control\\Windows", u"SystemDirectory",
+                u"%SystemRoot%\\system32", REG_EXPAND_SZ);
+    writer.Text(machine, u"SYSTEM\\Setup", u"SystemPartition", u"\\Device\\HarddiskVolume1");
+    writer.Text(users, u".DEFAULT\\Control Panel\\International", u"sCountry", u"United States");
+}
+
+std::unique_ptr<RegistryKey> NewRoot()
+{
+    auto root = std::make_unique<RegistryKey>();
+    static const WString empty;
+    root->name = &empty;
+    root->written = kDefaultWritten;
+    return root;
+}
+
+RegistryRoot ReadRoot(const Node& node, std::u16string_view name)
+{
+    for (const RootName& root : kRootNames)
+        if (SameName(name, FromUtf8(root.shortName)) || SameName(name, FromUtf8(root.longName))) return root.root;
+    node.Fail("unknown registry root \"" + ToUtf8(WString(name)) + "\" (HKCR, HKCU, HKLM, HKU, HKCC, HKDD)");
+}
+
+void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWriter& writer)
+{
+    const Json& json = node.json;
+    if (json.is_string()) return writer.Set(key, name, REG_SZ, TextBytes(node.Text()));
+    if (json.is_number_unsigned()) {
+        uint64_t number = node.Number(0, 0xFFFFFFFF);
+        return writer.Set(key, name, REG_DWORD, NumberBytes(static_cast<uint32_t>(number)));
+    }
+    if (!json.is_object())
+        node.Fail("expected a text, a number or an object such as {\"expand_sz\": \"...\"}, found " + json.dump());
+    if (json.contains("type")) {
+        Fields fields(node, {"type", "hex"});
+        uint32_t type = static_cast<uint32_t>(fields.Required("type").Number(0, 0xFFFFFFFF));
+        return writer.Set(key, name, type, fields.Has("hex") ? HexBytes(fields.Required("hex")) : std::string());
+    }
+    Fields fields(node, {"sz", "expand_sz", "multi_sz", "dword", "dword_be", "qword", "binary", "none", "link"});
+    if (json.size() != 1) node.Fail("a value object has exactly one member naming its type");
+    const std::string kind = json.begin().key();
+    Node data = fields.Required(kind.c_str());
+    if (kind == "sz") return writer.Set(key, name, REG_SZ, TextBytes(data.Text()));
+    if (kind == "expand_sz") return writer.Set(key, name, REG_EXPAND_SZ, TextBytes(data.Text()));
+    if (kind == "link") return writer.Set(key, name, REG_LINK, TextBytes(data.Text()).substr(0, data.Text().size() * 2));
+    if (kind == "multi_sz") return writer.Set(key, name, REG_MULTI_SZ, MultiTextBytes(data.Texts()));
+    if (kind == "dword")
+        return writer.Set(key, name, REG_DWORD, NumberBytes(static_cast<uint32_t>(data.Number(0, 0xFFFFFFFF))));
+    if (kind == "dword_be") {
+        uint32_t number = static_cast<uint32_t>(data.Number(0, 0xFFFFFFFF));
+        uint32_t swapped = (number >> 24) | ((number >> 8) & 0xFF00) | ((number << 8) & 0xFF0000) | (number << 24);
+        return writer.Set(key, name, REG_DWORD_BIG_ENDIAN, NumberBytes(swapped));
+    }
+    if (kind == "qword") return writer.Set(key, name, REG_QWORD, NumberBytes(data.Number(0, UINT64_MAX)));
+    if (kind == "binary") return writer.Set(key, name, REG_BINARY, HexBytes(data));
+    return writer.Set(key, name, REG_NONE, HexBytes(data));
+}
+
+void ReadKey(const Node& node, RegistryKey& key, TreeWriter& writer, Build& build)
+{
+    Fields fields(node, {"values", "written", "denied", "security"});
+    if (auto written = fields.Get("written")) key.written = ReadTime(*written);
+    key.denied = fields.Bool("denied", key.denied);
+    if (auto security = fields.Get("security")) key.security = build.Descriptor(ReadSecurity(*security));
+    if (auto values = fields.Get("values")) {
+        values->ExpectObject();
+        for (const auto& member : values->json.items()) {
+            WString name = FromUtf8(member.key());
+            if (name.size() > 16383) values->Fail("value name too long");
+            ReadValue(Node{node.context, member.value(), values->path + "/" + member.key()}, name, key, writer);
+        }
+    }
+}
+
+void CheckKeyPath(const Node& node, std::u16string_view path)
+{
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t slash = path.find(u'\\', start);
+        size_t end = slash == std::u16string_view::npos ? path.size() : slash;
+        if (end == start) node.Fail("empty key name in \"" + ToUtf8(WString(path)) + "\"");
+        if (end - start > 255) node.Fail("key name longer than 255 characters");
+        if (slash == std::u16string_view::npos) break;
+        start = slash + 1;
+    }
+}
+
+std::shared_ptr<Registry> MakeRegistry(std::unique_ptr<RegistryKey> machine, std::unique_ptr<RegistryKey> users)
+{
+    auto registry = std::make_shared<Registry>();
+    registry->roots[static_cast<size_t>(RegistryRoot::LocalMachine)] = std::move(machine);
+    registry->roots[static_cast<size_t>(RegistryRoot::Users)] = std::move(users);
+    return registry;
+}
+
+}  // namespace
+
+std::shared_ptr<const Registry> Build::StandardRegistry(const Computer& computer)
+{
+    std::string kind = std::to_string(computer.major) + "." + std::to_string(computer.minor) + "|" +
+                       ToUtf8(*computer.systemRoot) + "|" + std::to_string(static_cast<int>(computer.architecture));
+    auto& shared = m_standardRegistries[kind];
+    if (!shared) {
+        TreeWriter writer(network->texts);
+        auto machine = NewRoot();
+        auto users = NewRoot();
+        WriteStandardKeys(writer, *machine, *users, computer);
+        shared = MakeRegistry(std::move(machine), std::move(users));
+    }
+    return shared;
+}
+
+std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys, const Computer& computer,
+                                             Build& build)
+{
+    if (!node) return standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
+
+    TreeWriter writer(build.network->texts);
+    std::array<std::unique_ptr<RegistryKey>, kRegistryRoots> roots;
+    std::shared_ptr<const Registry> standard = standardKeys ? build.StandardRegistry(computer) : nullptr;
+    for (size_t i = 0; i < kRegistryRoots; ++i) {
+        if (standard && standard->roots[i])
+            roots[i] = std::make_unique<RegistryKey>(*standard->roots[i]);
+        else if (i == static_cast<size_t>(RegistryRoot::LocalMachine) || i == static_cast<size_t>(RegistryRoot::Users))
+            roots[i] = NewRoot();
+    }
+    if (node) {
+        node->ExpectObject();
+        for (const auto& member : node->json.items()) {
+            Node keyNode{node->context, member.value(), node->path + "/" + member.key()};
+            WString path = FromUtf8(member.key());
+            size_t slash = path.find(u'\\');
+            RegistryRoot root = ReadRoot(keyNode, std::u16string_view(path).substr(0, slash));
+            std::u16string_view below =
+                slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
+            if (slash != WString::npos) CheckKeyPath(keyNode, below);
+            auto& rootKey = roots[static_cast<size_t>(root)];
+            if (!rootKey) rootKey = NewRoot();
+            ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
+        }
+    }
+    auto registry = std::make_shared<Registry>();
+    for (size_t i = 0; i < kRegistryRoots; ++i) registry->roots[i] = std::move(roots[i]);
+    return registry;
+}
+
+std::shared_ptr<const Registry> Build::EmptyRegistry()
+{
+    if (!m_emptyRegistry) m_emptyRegistry = MakeRegistry(NewRoot(), NewRoot());
+    return m_emptyRegistry;
+}
+
+uint32_t Build::Descriptor(const std::string& bytes)
+{
+    auto [at, added] = m_descriptorIndex.emplace(bytes, static_cast<uint32_t>(network->descriptors.size()));
+    if (added) network->descriptors.push_back(bytes);
+    return at->second;
+}
+
+}  // namespace sim::loader

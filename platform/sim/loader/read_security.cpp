@@ -1,0 +1,46 @@
+// Security descriptors written as owner, group and an access list of
+// allow/deny entries.
+#include "platform/sim/descriptor.h"
+#include "sections.h"
+
+namespace sim::loader {
+
+std::string ReadSecurity(const Node& node)
+{
+    Fields fields(node, {"owner", "group", "dacl"});
+    DescriptorSpec spec;
+    if (auto owner = fields.Get("owner")) spec.owner = ReadSid(*owner);
+    if (auto group = fields.Get("group")) spec.group = ReadSid(*group);
+    auto dacl = fields.Get("dacl");
+    spec.daclPresent = dacl && !dacl->json.is_null();
+    if (spec.daclPresent) {
+        dacl->ExpectArray();
+        for (size_t i = 0; i < dacl->json.size(); ++i) {
+            Fields entry(dacl->Element(i), {"type", "sid", "mask", "flags"});
+            AceSpec ace;
+            if (auto type = entry.Get("type")) {
+                if (type->json.is_string()) {
+                    std::string name = type->Utf8();
+                    if (name == "allow")
+                        ace.type = ACCESS_ALLOWED_ACE_TYPE;
+                    else if (name == "deny")
+                        ace.type = ACCESS_DENIED_ACE_TYPE;
+                    else
+                        type->Fail("expected \"allow\", \"deny\" or a number, found \"" + name + "\"");
+                } else {
+                    ace.type = static_cast<uint8_t>(type->Number(0, 255));
+                }
+            }
+            ace.sid = ReadSid(entry.Required("sid"));
+            ace.mask = static_cast<uint32_t>(entry.Required("mask").Number(0, 0xFFFFFFFF));
+            ace.flags = static_cast<uint8_t>(entry.Number("flags", 0, 0, 255));
+            spec.dacl.push_back(ace);
+        }
+        if (spec.dacl.size() > 1000) dacl->Fail("too many entries (at most 1000)");
+    }
+    return BuildSelfRelative(spec);
+}
+
+std::string DefaultKeyDescriptor() { return BuildSelfRelative(StandardKeySecurity()); }
+
+}  // namespace sim::loader

@@ -1,0 +1,84 @@
+// The sections of a description, each read by its own file into the
+// network under construction.  Names that point elsewhere (a computer's
+// domain, a domain's trusts and browser list, the local computer) are
+// collected while reading and resolved once everything has been read,
+// because the sections may come in any order.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fields.h"
+#include "platform/sim/model.h"
+
+namespace sim::loader {
+
+struct NameReference {
+    WString name;
+    std::string path;
+};
+
+struct PendingDomain {
+    std::vector<NameReference> trusts;
+    std::vector<NameReference> browser;
+    bool hasBrowser = false;
+    bool hasTrustAccounts = false;
+};
+
+struct PendingComputer {
+    NameReference domain;  // empty name: the first domain
+    std::string typePath;
+    std::string sidPath;
+    bool hasSid = false;
+};
+
+class Build {
+public:
+    explicit Build(const Context& context) : context(context), network(std::make_shared<Network>()) {}
+
+    const Context& context;
+    std::shared_ptr<Network> network;
+    std::vector<PendingDomain> domains;
+    std::vector<PendingComputer> computers;
+    std::map<WString, std::string> computerPaths;  // upper-case name -> where it was defined
+    NameReference local;
+
+    // Interned security descriptors (index in network->descriptors).
+    uint32_t Descriptor(const std::string& bytes);
+    // The standard keys of a computer of this kind, shared between computers.
+    std::shared_ptr<const Registry> StandardRegistry(const Computer& computer);
+    // HKLM and HKU without keys, shared by every computer whose description has none.
+    std::shared_ptr<const Registry> EmptyRegistry();
+
+private:
+    std::map<std::string, uint32_t> m_descriptorIndex;
+    std::map<std::string, std::shared_ptr<const Registry>> m_standardRegistries;
+    std::shared_ptr<const Registry> m_emptyRegistry;
+};
+
+void ReadLogon(const Node& node, Build& build);
+void ReadDomains(const Node& node, Build& build);
+void ReadComputer(const Node& node, Build& build);
+std::vector<Account> ReadAccounts(const Node& node);
+std::unique_ptr<AccessRule> ReadAccess(const Node& node);
+std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
+// The computer's registry: the description's keys and values, over the
+// standard keys of its version when it asks for them ("standardKeys").
+std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys, const Computer& computer,
+                                             Build& build);
+// A security descriptor object -> its self-relative bytes.
+std::string ReadSecurity(const Node& node);
+// The default descriptor of registry keys.
+std::string DefaultKeyDescriptor();
+// Ties names together and checks what needs the whole network.
+void Resolve(Build& build);
+
+// Shared readers.
+uint32_t ReadAddress(const Node& node);
+uint64_t ReadTime(const Node& node);  // ISO 8601 UTC -> FILETIME units
+Sid ReadSid(const Node& node);
+void CheckComputerName(const Node& node, const WString& name);
+
+}  // namespace sim::loader

@@ -1,0 +1,57 @@
+// Readers for values that several sections share: addresses, times, SIDs
+// and computer names.
+#include <cstdio>
+
+#include "platform/sim/time_math.h"
+#include "platform/wtext.h"
+#include "sections.h"
+
+namespace sim::loader {
+
+uint32_t ReadAddress(const Node& node)
+{
+    std::string text = node.Utf8();
+    unsigned parts[4];
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%u.%u.%u.%u%c", &parts[0], &parts[1], &parts[2], &parts[3], &tail) != 4 ||
+        parts[0] > 255 || parts[1] > 255 || parts[2] > 255 || parts[3] > 255 ||
+        text.find_first_not_of("0123456789.") != std::string::npos)
+        node.Fail("expected a dotted IPv4 address, found \"" + text + "\"");
+    // Network byte order: the first part is the lowest byte in memory.
+    return parts[0] | (parts[1] << 8) | (parts[2] << 16) | (parts[3] << 24);
+}
+
+uint64_t ReadTime(const Node& node)
+{
+    std::string text = node.Utf8();
+    int year = 0;
+    unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    char zone = 0, extra = 0;
+    int fields = std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c%c", &year, &month, &day, &hour, &minute,
+                             &second, &zone, &extra);
+    bool dateOnly = fields == 3 && text.size() == 10;
+    bool full = fields == 7 && zone == 'Z';
+    if ((!dateOnly && !full) || year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 ||
+        day > DaysInMonth(year, month) || hour > 23 || minute > 59 || second > 59)
+        node.Fail("expected a UTC time \"YYYY-MM-DDTHH:MM:SSZ\" or a date \"YYYY-MM-DD\", found \"" + text + "\"");
+    int64_t seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
+    return static_cast<uint64_t>(seconds * kTicksPerSecond + kUnixEpochTicks);
+}
+
+Sid ReadSid(const Node& node)
+{
+    std::string text = node.Utf8();
+    auto sid = Sid::Parse(text);
+    if (!sid) node.Fail("expected a SID \"S-1-...\", found \"" + text + "\"");
+    return *sid;
+}
+
+void CheckComputerName(const Node& node, const WString& name)
+{
+    static const std::u16string forbidden = u"\\/:*?\"<>| ,";
+    if (name.empty() || name.size() > 15 || name.find_first_of(forbidden) != WString::npos)
+        node.Fail("invalid computer name \"" + ToUtf8(name) +
+                  "\" (1 to 15 characters, none of \\ / : * ? \" < > | , or blank)");
+}
+
+}  // namespace sim::loader

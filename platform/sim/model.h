@@ -1,0 +1,178 @@
+// The simulated network as the family calls read it: domains and
+// workgroups, computers with their per-family state, accounts, registries,
+// access rules and injected faults.  Built once by the loader, then
+// immutable (fault call counters aside) and shared by every call through a
+// std::shared_ptr, so a handle opened before the network was replaced keeps
+// the network it was opened on.
+//
+// Each family keeps its per-computer state behind its own pointer, null when
+// the description holds nothing of that kind, so a large network of plain
+// computers costs little.  Families still to come (users and groups, shares,
+// files and folders, services, event logs, printers, tasks, sessions,
+// replication) each add one such pointer to Computer and one loader section.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/netapi.h"
+#include "platform/security.h"
+#include "sid.h"
+
+namespace sim {
+
+// Interned texts and byte strings; the pointers stay valid for the pool's life.
+class TextPool {
+public:
+    const WString* Intern(const WString& text) { return &*m_texts.insert(text).first; }
+    const std::string* InternBytes(const std::string& bytes) { return &*m_bytes.insert(bytes).first; }
+
+private:
+    std::unordered_set<WString> m_texts;
+    std::unordered_set<std::string> m_bytes;
+};
+
+// ---- Registry ----
+struct RegistryValue {
+    const WString* name;
+    const std::string* data;  // the bytes as RegQueryValueExW returns them
+    uint32_t type;
+};
+
+struct RegistryKey {
+    const WString* name = nullptr;
+    uint64_t written = 0;    // last-write time, FILETIME units
+    uint32_t security = 0;   // index in Network::descriptors
+    bool denied = false;     // opening it answers ERROR_ACCESS_DENIED
+    std::vector<RegistryValue> values;  // in the order written
+    std::vector<RegistryKey> subkeys;   // in name order (letter case ignored)
+
+    const RegistryKey* Find(std::u16string_view name) const;
+    const RegistryValue* FindValue(std::u16string_view name) const;
+};
+
+enum class RegistryRoot : uint8_t { ClassesRoot, CurrentUser, LocalMachine, Users, CurrentConfig, DynData };
+constexpr size_t kRegistryRoots = 6;
+
+// Computers whose description adds nothing to the standard keys share one
+// Registry (per version, system root and architecture).
+struct Registry {
+    std::array<std::shared_ptr<const RegistryKey>, kRegistryRoots> roots;  // null: the computer has no such root
+};
+
+// ---- Access and faults ----
+struct Credential {
+    WString user;  // "NAME" or "DOMAIN\NAME"
+    WString password;
+};
+
+// A computer that answers `denial` to the calls until a connection with
+// accepted credentials is made (WNetAddConnection3W).
+struct AccessRule {
+    DWORD denial = ERROR_ACCESS_DENIED;
+    std::vector<Credential> credentials;
+    bool acceptsCurrentLogon = false;
+    bool keepsDenying = false;  // connections succeed, the calls still fail
+};
+
+enum class FaultKind : uint8_t { Status, MoreData, Exception };
+
+struct Fault {
+    std::string operation;
+    FaultKind kind = FaultKind::Status;
+    DWORD value = 0;       // the status or the exception code
+    uint32_t entries = 0;  // MoreData: the entries of the partial batch
+    uint32_t limit = 0;    // only the first `limit` calls (0: every call)
+    std::unique_ptr<std::atomic<uint32_t>> calls = std::make_unique<std::atomic<uint32_t>>(0);
+};
+
+// ---- Accounts ----
+struct Account {
+    WString name;
+    uint32_t rid;
+    SID_NAME_USE use;
+};
+
+// ---- Computers, domains, the logon ----
+enum class Architecture : uint8_t { X86, Amd64, Ia64 };
+
+struct Computer {
+    WString name;
+    uint16_t domain = 0;  // index in Network::domains
+    uint16_t platformId = 500;
+    uint8_t major = 5;
+    uint8_t minor = 0;
+    bool reachable = true;
+    bool listed = true;  // the browser lists it
+    bool controller = false;  // a controller of its domain (set from the type bits; never in a workgroup)
+    Architecture architecture = Architecture::X86;
+    uint32_t type = 0;
+    const WString* comment = nullptr;
+    const WString* systemRoot = nullptr;
+    std::vector<uint32_t> addresses;  // IPv4, network byte order
+    Sid sid;                          // its account domain (a controller's: the domain's)
+
+    std::unique_ptr<AccessRule> access;
+    std::unique_ptr<std::vector<Fault>> faults;
+    std::shared_ptr<const Registry> registry;
+    std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
+
+    bool Is64Bit() const { return architecture != Architecture::X86; }
+    bool HasControllerBits() const { return (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) != 0; }
+};
+
+enum class DomainKind : uint8_t { Domain, Workgroup };
+
+struct Domain {
+    WString name;
+    DomainKind kind = DomainKind::Domain;
+    Sid sid;
+    std::vector<uint32_t> browser;        // computers in the browser's order
+    std::vector<uint16_t> trusted;        // domains this one trusts
+    std::vector<WString> trustAccounts;   // interdomain trust accounts at its controller
+    std::vector<Account> accounts;        // beyond Administrator, Guest and the standard groups
+    int32_t primaryController = -1;       // computer index
+};
+
+enum class PromptAnswer : uint8_t { Decline, Accept, Enter };
+
+struct Logon {
+    WString user;
+    WString password;
+    PromptAnswer prompt = PromptAnswer::Decline;
+    Credential entered;  // PromptAnswer::Enter
+};
+
+class Network {
+public:
+    std::string source;  // the file, or "network builder"
+    std::vector<Domain> domains;
+    std::vector<Computer> computers;
+    uint32_t local = 0;
+    Logon logon;
+    TextPool texts;
+    // Self-relative security descriptors; [0] is every key's unless it has its own.
+    std::vector<std::string> descriptors;
+
+    const Computer& Local() const { return computers[local]; }
+    // By bare name, letter case ignored.
+    const Computer* FindComputer(std::u16string_view name) const;
+    const Domain* FindDomain(std::u16string_view name) const;
+    int IndexOf(const Computer& computer) const { return static_cast<int>(&computer - computers.data()); }
+
+    // Called once the vectors are complete.
+    void BuildIndexes();
+
+private:
+    std::unordered_map<WString, uint32_t> m_computerIndex;
+    std::unordered_map<WString, uint16_t> m_domainIndex;
+};
+
+}  // namespace sim

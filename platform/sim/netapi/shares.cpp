@@ -1,0 +1,112 @@
+// Shares: every computer offers its administrative shares (the system
+// drive's "C$", "ADMIN$" and "IPC$"); other shares come with the shares
+// family of the description.
+#include "enumerate.h"
+#include "platform/sim/names.h"
+
+namespace {
+
+using namespace sim;
+
+struct ShareEntry {
+    WString name;
+    DWORD type;
+    const char16_t* remark;
+    WString path;
+};
+
+std::vector<ShareEntry> SharesOf(const Computer& computer)
+{
+    const WString& root = *computer.systemRoot;
+    WString drive = root.substr(0, 1);
+    return {
+        {drive + u"$", STYPE_SPECIAL, u"Default share", drive + u":\\"},
+        {u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", root},
+        {u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()},
+    };
+}
+
+size_t Bytes(DWORD level, const ShareEntry& share)
+{
+    switch (level) {
+    case 0: return sizeof(SHARE_INFO_0) + TextBytes(share.name);
+    case 1: return sizeof(SHARE_INFO_1) + TextBytes(share.name) + TextBytes(share.remark);
+    case 2: return sizeof(SHARE_INFO_2) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
+    default: return sizeof(SHARE_INFO_502) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
+    }
+}
+
+template <typename Record>
+void Fill(Records<Record>& records, size_t i, const ShareEntry& share)
+{
+    Record& record = records[i];
+    if constexpr (std::is_same_v<Record, SHARE_INFO_0>) {
+        records.Text(record.shi0_netname, share.name);
+    } else if constexpr (std::is_same_v<Record, SHARE_INFO_1>) {
+        records.Text(record.shi1_netname, share.name);
+        record.shi1_type = share.type;
+        records.Text(record.shi1_remark, share.remark);
+    } else if constexpr (std::is_same_v<Record, SHARE_INFO_2>) {
+        records.Text(record.shi2_netname, share.name);
+        record.shi2_type = share.type;
+        records.Text(record.shi2_remark, share.remark);
+        record.shi2_max_uses = SHI_USES_UNLIMITED;
+        records.Text(record.shi2_path, share.path);
+    } else {
+        records.Text(record.shi502_netname, share.name);
+        record.shi502_type = share.type;
+        records.Text(record.shi502_remark, share.remark);
+        record.shi502_max_uses = SHI_USES_UNLIMITED;
+        records.Text(record.shi502_path, share.path);
+    }
+}
+
+template <typename Record>
+NET_API_STATUS Enumerate(const Target& target, DWORD level, const std::vector<ShareEntry>& shares, DWORD prefmaxlen,
+                         LPBYTE* bufptr, LPDWORD entriesread, LPDWORD totalentries, LPDWORD resume)
+{
+    return HandOut<Record, DWORD, ShareEntry>(
+        target, shares, prefmaxlen, bufptr, entriesread, totalentries, resume,
+        [level](const ShareEntry& share) { return Bytes(level, share); }, Fill<Record>);
+}
+
+}  // namespace
+
+NET_API_STATUS NetShareEnum(LMSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
+                            LPDWORD totalentries, LPDWORD resume_handle)
+{
+    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
+    Target target;
+    if (level != 0 && level != 1 && level != 2 && level != 502) return ERROR_INVALID_LEVEL;
+    if (DWORD status = Reach(servername, "NetShareEnum", target, true)) return status;
+    std::vector<ShareEntry> shares = SharesOf(*target.computer);
+    switch (level) {
+    case 0: return Enumerate<SHARE_INFO_0>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+    case 1: return Enumerate<SHARE_INFO_1>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+    case 2: return Enumerate<SHARE_INFO_2>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+    default:
+        return Enumerate<SHARE_INFO_502>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+    }
+}
+
+NET_API_STATUS NetShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPBYTE* bufptr)
+{
+    if (!bufptr || !netname) return ERROR_INVALID_PARAMETER;
+    *bufptr = nullptr;
+    if (level != 0 && level != 1 && level != 2 && level != 502) return ERROR_INVALID_LEVEL;
+    Target target;
+    if (DWORD status = Reach(servername, "NetShareGetInfo", target)) return status;
+    for (const ShareEntry& share : SharesOf(*target.computer)) {
+        if (!SameName(share.name, netname)) continue;
+        DWORD read = 0;
+        std::vector<ShareEntry> one{share};
+        switch (level) {
+        case 0: return Enumerate<SHARE_INFO_0>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
+        case 1: return Enumerate<SHARE_INFO_1>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
+        case 2: return Enumerate<SHARE_INFO_2>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
+        default:
+            return Enumerate<SHARE_INFO_502>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
+        }
+    }
+    return NERR_NetNameNotFound;
+}
