@@ -70,7 +70,8 @@ enum DataTypeEnum : LONG {
 
 // Classes.  Connection and Recordset carry ADO's identifiers, so code that
 // creates them by CLSID finds this component; Command has its own.
-inline constexpr CLSID CLSID_Connection = {0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
+inline constexpr CLSID CLSID_Connection = {
+    0x00000514, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 inline constexpr CLSID CLSID_Recordset = {0x00000535, 0x0000, 0x0010, {0x80, 0x00, 0x00, 0xAA, 0x00, 0x6D, 0x2E, 0xA4}};
 inline constexpr CLSID CLSID_Command = {0x5B6E3C41, 0x7D2A, 0x4E19, {0xA8, 0x3F, 0x21, 0xC4, 0x96, 0x0D, 0x5E, 0x71}};
 
@@ -87,17 +88,17 @@ inline constexpr GUID LIBID_AdoSql = {0x5B6E3C40, 0x7D2A, 0x4E19, {0xA8, 0x3F, 0
 
 // ---- Error codes callers may see ----
 
-constexpr HRESULT adErrItemNotFound = (HRESULT)0x800A0CC1u;           // no such field in the collection
-constexpr HRESULT adErrNoCurrentRecord = (HRESULT)0x800A0BCDu;        // BOF or EOF is true
-constexpr HRESULT adErrInvalidArgument = (HRESULT)0x800A0BB9u;        // wrong type, out of range, conflict
-constexpr HRESULT adErrIllegalOperation = (HRESULT)0x800A0C93u;       // not allowed in this context
-constexpr HRESULT adErrFeatureNotAvailable = (HRESULT)0x800A0CB3u;    // the recordset does not support updating
-constexpr HRESULT adErrObjectOpen = (HRESULT)0x800A0E79u;             // not allowed while open
-constexpr HRESULT adErrObjectClosed = (HRESULT)0x800A0E78u;           // not allowed while closed
-constexpr HRESULT adErrProviderNotFound = (HRESULT)0x800A0E7Au;       // provider cannot be found
-constexpr HRESULT adErrInvalidConnection = (HRESULT)0x800A0E7Du;      // no usable connection
-constexpr HRESULT DB_E_ERRORSOCCURRED = (HRESULT)0x80040E21u;         // multiple-step operation generated errors
-constexpr HRESULT DB_E_PARAMNOTOPTIONAL = (HRESULT)0x80040E10u;       // a parameter has no value
+constexpr HRESULT adErrItemNotFound = (HRESULT)0x800A0CC1u;         // no such field in the collection
+constexpr HRESULT adErrNoCurrentRecord = (HRESULT)0x800A0BCDu;      // BOF or EOF is true
+constexpr HRESULT adErrInvalidArgument = (HRESULT)0x800A0BB9u;      // wrong type, out of range, conflict
+constexpr HRESULT adErrIllegalOperation = (HRESULT)0x800A0C93u;     // not allowed in this context
+constexpr HRESULT adErrFeatureNotAvailable = (HRESULT)0x800A0CB3u;  // the recordset does not support updating
+constexpr HRESULT adErrObjectOpen = (HRESULT)0x800A0E79u;           // not allowed while open
+constexpr HRESULT adErrObjectClosed = (HRESULT)0x800A0E78u;         // not allowed while closed
+constexpr HRESULT adErrProviderNotFound = (HRESULT)0x800A0E7Au;     // provider cannot be found
+constexpr HRESULT adErrInvalidConnection = (HRESULT)0x800A0E7Du;    // no usable connection
+constexpr HRESULT DB_E_ERRORSOCCURRED = (HRESULT)0x80040E21u;       // multiple-step operation generated errors
+constexpr HRESULT DB_E_PARAMNOTOPTIONAL = (HRESULT)0x80040E10u;     // a parameter has no value
 
 // ---- Interfaces ----
 

@@ -54,8 +54,7 @@ PLATFORM_API BOOL WINAPI GetNumberOfEventLogRecords(HANDLE hEventLog, PDWORD Num
 // *pnMinNumberOfBytesNeeded when the next one does not fit (the position
 // stays), ERROR_HANDLE_EOF at the end.
 PLATFORM_API BOOL WINAPI ReadEventLogW(HANDLE hEventLog, DWORD dwReadFlags, DWORD dwRecordOffset, LPVOID lpBuffer,
-                                       DWORD nNumberOfBytesToRead, DWORD* pnBytesRead,
-                                       DWORD* pnMinNumberOfBytesNeeded);
+                                       DWORD nNumberOfBytesToRead, DWORD* pnBytesRead, DWORD* pnMinNumberOfBytesNeeded);
 PLATFORM_API BOOL WINAPI CloseEventLog(HANDLE hEventLog);
 
 #endif  // _WIN32

@@ -65,7 +65,7 @@ PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 #define SUBLANG_SYS_DEFAULT 0x02
 #define SUBLANG_ENGLISH_US 0x01
 #define MAKELANGID(primary, sub) ((((WORD)(sub)) << 10) | (WORD)(primary))
-#define PRIMARYLANGID(lgid) ((WORD)(lgid) & 0x3ff)
+#define PRIMARYLANGID(lgid) ((WORD)(lgid)&0x3ff)
 #define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
 
 // The message tables hold English (1033) texts.  Language 0 (any), the
@@ -94,7 +94,7 @@ typedef const FILETIME* LPCFILETIME;
 
 struct SYSTEMTIME {
     WORD wYear;
-    WORD wMonth;  // 1-12
+    WORD wMonth;      // 1-12
     WORD wDayOfWeek;  // 0 = Sunday
     WORD wDay;
     WORD wHour;

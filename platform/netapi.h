@@ -131,8 +131,8 @@ typedef SERVER_INFO_101* LPSERVER_INFO_101;
 // with the entries that fit, totalentries the whole count, *resume_handle
 // (when given) the position to go on from.
 PLATFORM_API NET_API_STATUS NetServerEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
-                                          LPDWORD entriesread, LPDWORD totalentries, DWORD servertype,
-                                          LPCWSTR domain, LPDWORD resume_handle);
+                                          LPDWORD entriesread, LPDWORD totalentries, DWORD servertype, LPCWSTR domain,
+                                          LPDWORD resume_handle);
 // Levels 100 and 101.
 PLATFORM_API NET_API_STATUS NetServerGetInfo(LMSTR servername, DWORD level, LPBYTE* bufptr);
 
@@ -237,9 +237,8 @@ typedef USER_INFO_3* PUSER_INFO_3;
 typedef USER_INFO_3* LPUSER_INFO_3;
 
 // Levels 0 and 1.
-PLATFORM_API NET_API_STATUS NetUserEnum(LPCWSTR servername, DWORD level, DWORD filter, LPBYTE* bufptr,
-                                        DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries,
-                                        LPDWORD resume_handle);
+PLATFORM_API NET_API_STATUS NetUserEnum(LPCWSTR servername, DWORD level, DWORD filter, LPBYTE* bufptr, DWORD prefmaxlen,
+                                        LPDWORD entriesread, LPDWORD totalentries, LPDWORD resume_handle);
 // Levels 0, 1 and 3.
 PLATFORM_API NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level, LPBYTE* bufptr);
 
@@ -300,7 +299,7 @@ typedef GROUP_INFO_1* PGROUP_INFO_1;
 typedef GROUP_INFO_1* LPGROUP_INFO_1;
 
 struct LOCALGROUP_MEMBERS_INFO_1 {
-    PVOID lgrmi1_sid;  // PSID
+    PVOID lgrmi1_sid;       // PSID
     DWORD lgrmi1_sidusage;  // SID_NAME_USE
     LPWSTR lgrmi1_name;
 };
@@ -399,8 +398,8 @@ typedef SESSION_INFO_502* PSESSION_INFO_502;
 typedef SESSION_INFO_502* LPSESSION_INFO_502;
 
 PLATFORM_API NET_API_STATUS NetSessionEnum(LMSTR servername, LMSTR UncClientName, LMSTR username, DWORD level,
-                                           LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
-                                           LPDWORD totalentries, LPDWORD resume_handle);
+                                           LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries,
+                                           LPDWORD resume_handle);
 
 #define PERM_FILE_READ 0x1
 #define PERM_FILE_WRITE 0x2
@@ -416,9 +415,9 @@ struct FILE_INFO_3 {
 typedef FILE_INFO_3* PFILE_INFO_3;
 typedef FILE_INFO_3* LPFILE_INFO_3;
 
-PLATFORM_API NET_API_STATUS NetFileEnum(LMSTR servername, LMSTR basepath, LMSTR username, DWORD level,
-                                        LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
-                                        LPDWORD totalentries, PDWORD_PTR resume_handle);
+PLATFORM_API NET_API_STATUS NetFileEnum(LMSTR servername, LMSTR basepath, LMSTR username, DWORD level, LPBYTE* bufptr,
+                                        DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries,
+                                        PDWORD_PTR resume_handle);
 
 // ---- Directory replication ----
 #define REPL_INTEGRITY_FILE 1

@@ -4,9 +4,9 @@
 #include "kernel.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <ras.h>
 #include <raserror.h>
+#include <windows.h>
 #else
 
 #define RAS_MaxEntryName 256

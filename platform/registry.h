@@ -76,9 +76,8 @@ PLATFORM_API LSTATUS WINAPI RegOpenKeyExW(HKEY hKey, LPCWSTR lpSubKey, DWORD ulO
 // Lengths of names in characters without the terminator; value data in bytes.
 PLATFORM_API LSTATUS WINAPI RegQueryInfoKeyW(HKEY hKey, LPWSTR lpClass, LPDWORD lpcchClass, LPDWORD lpReserved,
                                              LPDWORD lpcSubKeys, LPDWORD lpcbMaxSubKeyLen, LPDWORD lpcbMaxClassLen,
-                                             LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen,
-                                             LPDWORD lpcbMaxValueLen, LPDWORD lpcbSecurityDescriptor,
-                                             PFILETIME lpftLastWriteTime);
+                                             LPDWORD lpcValues, LPDWORD lpcbMaxValueNameLen, LPDWORD lpcbMaxValueLen,
+                                             LPDWORD lpcbSecurityDescriptor, PFILETIME lpftLastWriteTime);
 // Subkeys come in name order.  lpcchName: in, the buffer's characters with
 // the terminator; out, the name's length.  ERROR_MORE_DATA when the name
 // does not fit, ERROR_NO_MORE_ITEMS past the last subkey.
@@ -98,8 +97,7 @@ PLATFORM_API LSTATUS WINAPI RegQueryValueExW(HKEY hKey, LPCWSTR lpValueName, LPD
 // A self-relative descriptor copied into the caller's buffer;
 // ERROR_INSUFFICIENT_BUFFER with the size needed when it does not fit.
 PLATFORM_API LSTATUS WINAPI RegGetKeySecurity(HKEY hKey, SECURITY_INFORMATION SecurityInformation,
-                                              PSECURITY_DESCRIPTOR pSecurityDescriptor,
-                                              LPDWORD lpcbSecurityDescriptor);
+                                              PSECURITY_DESCRIPTOR pSecurityDescriptor, LPDWORD lpcbSecurityDescriptor);
 // Also for the remote roots of RegConnectRegistryW; the predefined roots
 // need no closing (closing one is harmless).
 PLATFORM_API LSTATUS WINAPI RegCloseKey(HKEY hKey);

@@ -8,10 +8,10 @@
 #include "kernel.h"
 
 #ifdef _WIN32
-#include <windows.h>
 #include <aclapi.h>
 #include <ntsecapi.h>
 #include <sddl.h>
+#include <windows.h>
 #else
 
 // ---- Access rights ----
@@ -51,11 +51,36 @@ typedef PVOID PSID;
 #define SID_MAX_SUB_AUTHORITIES 15
 #define SECURITY_MAX_SID_SIZE 68
 
-#define SECURITY_NULL_SID_AUTHORITY {{0, 0, 0, 0, 0, 0}}
-#define SECURITY_WORLD_SID_AUTHORITY {{0, 0, 0, 0, 0, 1}}
-#define SECURITY_LOCAL_SID_AUTHORITY {{0, 0, 0, 0, 0, 2}}
-#define SECURITY_CREATOR_SID_AUTHORITY {{0, 0, 0, 0, 0, 3}}
-#define SECURITY_NT_AUTHORITY {{0, 0, 0, 0, 0, 5}}
+#define SECURITY_NULL_SID_AUTHORITY \
+    {                               \
+        {                           \
+            0, 0, 0, 0, 0, 0        \
+        }                           \
+    }
+#define SECURITY_WORLD_SID_AUTHORITY \
+    {                                \
+        {                            \
+            0, 0, 0, 0, 0, 1         \
+        }                            \
+    }
+#define SECURITY_LOCAL_SID_AUTHORITY \
+    {                                \
+        {                            \
+            0, 0, 0, 0, 0, 2         \
+        }                            \
+    }
+#define SECURITY_CREATOR_SID_AUTHORITY \
+    {                                  \
+        {                              \
+            0, 0, 0, 0, 0, 3           \
+        }                              \
+    }
+#define SECURITY_NT_AUTHORITY \
+    {                         \
+        {                     \
+            0, 0, 0, 0, 0, 5  \
+        }                     \
+    }
 
 #define SECURITY_BUILTIN_DOMAIN_RID 0x00000020
 #define SECURITY_NT_NON_UNIQUE 0x00000015
@@ -223,9 +248,8 @@ enum SE_OBJECT_TYPE {
 // "\\COMPUTER\MACHINE\path" (also CLASSES_ROOT, CURRENT_USER, USERS) or
 // "MACHINE\path" on this computer.  Returns a Windows status.
 PLATFORM_API DWORD WINAPI GetNamedSecurityInfoW(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectType,
-                                                SECURITY_INFORMATION SecurityInfo, PSID* ppsidOwner,
-                                                PSID* ppsidGroup, PACL* ppDacl, PACL* ppSacl,
-                                                PSECURITY_DESCRIPTOR* ppSecurityDescriptor);
+                                                SECURITY_INFORMATION SecurityInfo, PSID* ppsidOwner, PSID* ppsidGroup,
+                                                PACL* ppDacl, PACL* ppSacl, PSECURITY_DESCRIPTOR* ppSecurityDescriptor);
 // Handles of SE_REGISTRY_KEY objects are open HKEYs.
 PLATFORM_API DWORD WINAPI GetSecurityInfo(HANDLE handle, SE_OBJECT_TYPE ObjectType, SECURITY_INFORMATION SecurityInfo,
                                           PSID* ppsidOwner, PSID* ppsidGroup, PACL* ppDacl, PACL* ppSacl,

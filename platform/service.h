@@ -103,9 +103,8 @@ PLATFORM_API SC_HANDLE WINAPI OpenServiceW(SC_HANDLE hSCManager, LPCWSTR lpServi
 // Records and their texts in the caller's buffer; with too small a buffer
 // FALSE, ERROR_MORE_DATA and *pcbBytesNeeded.
 PLATFORM_API BOOL WINAPI EnumServicesStatusW(SC_HANDLE hSCManager, DWORD dwServiceType, DWORD dwServiceState,
-                                             LPENUM_SERVICE_STATUSW lpServices, DWORD cbBufSize,
-                                             LPDWORD pcbBytesNeeded, LPDWORD lpServicesReturned,
-                                             LPDWORD lpResumeHandle);
+                                             LPENUM_SERVICE_STATUSW lpServices, DWORD cbBufSize, LPDWORD pcbBytesNeeded,
+                                             LPDWORD lpServicesReturned, LPDWORD lpResumeHandle);
 // With too small a buffer FALSE, ERROR_INSUFFICIENT_BUFFER and *pcbBytesNeeded.
 PLATFORM_API BOOL WINAPI QueryServiceConfigW(SC_HANDLE hService, LPQUERY_SERVICE_CONFIGW lpServiceConfig,
                                              DWORD cbBufSize, LPDWORD pcbBytesNeeded);

@@ -149,8 +149,8 @@ struct IScheduledWorkItem : IUnknown {
     STDMETHOD(GetTriggerCount)(WORD* pwCount) = 0;
     STDMETHOD(GetTrigger)(WORD iTrigger, ITaskTrigger** ppTrigger) = 0;
     STDMETHOD(GetTriggerString)(WORD iTrigger, LPWSTR* ppwszTrigger) = 0;
-    STDMETHOD(GetRunTimes)(const LPSYSTEMTIME pstBegin, const LPSYSTEMTIME pstEnd, WORD* pCount,
-                           LPSYSTEMTIME* rgstTaskTimes) = 0;
+    STDMETHOD(GetRunTimes)
+    (const LPSYSTEMTIME pstBegin, const LPSYSTEMTIME pstEnd, WORD* pCount, LPSYSTEMTIME* rgstTaskTimes) = 0;
     STDMETHOD(GetNextRunTime)(SYSTEMTIME* pstNextRun) = 0;
     STDMETHOD(SetIdleWait)(WORD wIdleMinutes, WORD wDeadlineMinutes) = 0;
     STDMETHOD(GetIdleWait)(WORD* pwIdleMinutes, WORD* pwDeadlineMinutes) = 0;

@@ -1,48 +1,82 @@
 #!/usr/bin/env bash
 # The demo: sets up and builds (scripts/setup.sh), registers the Corvane
-# server into a fresh class registry and drives it through corvane-host,
-# late-bound, the way the reporting application does.
+# server and the ADO component into a fresh class registry, creates a report
+# database and drives Corvane through corvane-host against the sample
+# network, late-bound, the way the reporting application does; then shows
+# the rows and the error log the runs left.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
 "$root/scripts/setup.sh" >/dev/null
 
 host="$build/bin/corvane-host"
+network="$root/examples/networks/sample.json"
 work="$build/demo"
 rm -rf "$work"
 mkdir -p "$work"
 export COMRT_CLASS_REGISTRY="$work/class-registry.json"
+db="$work/report.mdb"
+log="$work/corvane.log"
 
 step() { printf '\n== %s\n' "$*"; }
 show() { printf '$'; printf ' %q' "$@"; printf '\n'; "$@"; }
+rows() { printf '$ sqlite3 report.mdb %q\n' "$1"; sqlite3 -header -column "$db" "$1"; }
 
-step "Register the Corvane server into a fresh class registry"
+step "Register Corvane and the ADO component into a fresh class registry"
 show "$host" register "$build/bin/libcorvane.so"
+show "$host" register "$build/bin/libadosql.so"
 show "$host" regdump Corvane.MirelInfo
-show "$host" regdump CLSID
 
 step "The members of Corvane's default interface"
 show "$host" typelib Corvane.MirelInfo
 
-step "Module-wide settings, then members invoked by name"
-show "$host" call Corvane.MirelInfo --put ErrorLogFileName="$work/corvane.log" --put bstrInteractive=y \
-  --put IsMDB=i4:1 GetComputersInDomain CORP "$work/report.mdb"
-show "$host" call Corvane.MirelInfo.1 GetOS PC01
-show "$host" call Corvane.MirelInfo GetNETBIOSName PC01 "" "" i4:0
+step "A report database with every report table"
+show "$host" create-db "$db"
 
-step "A script: one object for the whole run, so settings persist between calls"
-cat > "$work/session.txt" <<SCRIPT
-# settings first, as the reporting application does
+step "The operating system of every computer of the sample network"
+for computer in $(python3 -c 'import json,sys; print(" ".join(c["name"] for c in json.load(open(sys.argv[1]))["computers"]))' "$network"); do
+  printf '%-10s ' "$computer"
+  "$host" --network "$network" call Corvane.MirelInfo GetOS "$computer"
+done
+
+step "NetBIOS names: a computer that denies access until connected, one that is not there"
+show "$host" --network "$network" call Corvane.MirelInfo GetNETBIOSName CORPSQL01 "" "" i4:0
+show "$host" --network "$network" call Corvane.MirelInfo GetNETBIOSName CORPSQL01 'CORP\sqladmin' wrong i4:1
+show "$host" --network "$network" call Corvane.MirelInfo GetNETBIOSName CORPSQL01 'CORP\sqladmin' 'Ledger!2012' i4:1
+show "$host" --network "$network" call Corvane.MirelInfo GetNETBIOSName CORPVISTA "" "" i4:1
+
+step "Reports in database-file mode: each run ends with its status row"
+cat > "$work/file-mode.txt" <<SCRIPT
 use Corvane.MirelInfo
-put ErrorLogFileName "$work/corvane.log"
+put ErrorLogFileName "$log"
 put IsMDB i4:1
-call GetDomainDetails CORP "" "" Summary "$work/report.mdb" i4:0 ""
-call GetComputersInDomain CORP "$work/report.mdb" -
-call EnumerateObjects PC01 Accounts "$work/report.mdb"
+call GetServiceDetails CORPFS01 ALL "$db"
+call GetUserDetails CORPDC01 Users "$db" CORP
+call GetPolicyDetails CORPDC01 Password "$db"
+call GetDomainDetails CORP "" "" Trust "$db" ALLSERVERS ""
+call GetEventDetails CORPAPP01 System "$db" ""
 SCRIPT
-show cat "$work/session.txt"
-show "$host" run "$work/session.txt"
+show cat "$work/file-mode.txt"
+show "$host" --network "$network" run "$work/file-mode.txt"
+rows 'select * from tblStatus'
 
-step "Unregister: only the CLSID key stays"
-show "$host" unregister "$build/bin/libcorvane.so"
-show "$host" regdump
+step "Host-recordset mode: the rows go into the host's own recordsets"
+cat > "$work/host-mode.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:0
+put rsStatus "recordset:$db:Select * from tblStatus where 1=2"
+put rsErrorInfo "recordset:$db:select * from tblError where 1=2"
+call GetSystemDetails CORPAPP01 Summary unused.mdb
+SCRIPT
+show cat "$work/host-mode.txt"
+show "$host" --network "$network" run "$work/host-mode.txt"
+rows "select * from tblStatus where ReportName = 'Summary'"
+
+step "Host-recordset mode without a status recordset: nothing written, the log says why"
+show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName="$log" GetServiceDetails CORPFS01 ALL "$db"
+rows 'select count(*) as "status rows" from tblStatus'
+rows 'select * from tblError'
+
+step "The error log"
+show cat "$log"

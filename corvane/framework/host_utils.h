@@ -75,7 +75,8 @@ bool ToLsaString(LPCWSTR text, LsaString& out);
 // A security-authority string pointing at the caller's text, which must
 // outlive it; an absent (null) text gives the empty string (0, 0, none),
 // which names this computer to LsaOpenPolicy.  A text too long for the
-// string's byte counts is also given as the empty string.
+// string's byte counts is also given as the empty string (OpenPolicy refuses
+// such a name with ERROR_INVALID_COMPUTERNAME rather than open this computer).
 LSA_UNICODE_STRING ToLsaStringView(LPCWSTR text);
 
 // Opens the security policy of `computerName` (this computer when null or

@@ -15,8 +15,10 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllCanUnloadNow() { return comrt:
 
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid, REFIID riid, LPVOID* ppv)
 {
-    if (rclsid == CLSID_Connection) return comrt::GetClassObject<adosql::ConnectionObject>(CLSID_Connection, rclsid, riid, ppv);
-    if (rclsid == CLSID_Recordset) return comrt::GetClassObject<adosql::RecordsetObject>(CLSID_Recordset, rclsid, riid, ppv);
+    if (rclsid == CLSID_Connection)
+        return comrt::GetClassObject<adosql::ConnectionObject>(CLSID_Connection, rclsid, riid, ppv);
+    if (rclsid == CLSID_Recordset)
+        return comrt::GetClassObject<adosql::RecordsetObject>(CLSID_Recordset, rclsid, riid, ppv);
     return comrt::GetClassObject<adosql::CommandObject>(CLSID_Command, rclsid, riid, ppv);
 }
 

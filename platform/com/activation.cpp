@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -55,7 +56,11 @@ thread_local ThreadStarts t_starts;
 // The registry as last read, reused while its file stays the same (same
 // inode, size and modification time).  Activation asks it on every
 // CoCreateInstance, and writers always put a new file in place by renaming,
-// so any change shows in these.
+// so any change shows in these.  The file is looked at again at most every
+// kRecheckInterval unless this process has written a registry meanwhile:
+// its own registrations count at once, another process's within that time.
+constexpr auto kRecheckInterval = std::chrono::milliseconds(100);
+
 HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
 {
     struct Snapshot {
@@ -63,11 +68,23 @@ HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
         bool exists = false;
         struct stat file {};
         std::shared_ptr<const comrt::RegistryKey> root;
+        uint64_t localWrites = 0;
+        std::chrono::steady_clock::time_point checked;
     };
     static std::mutex mutex;
     static Snapshot cached;
 
     comrt::ClassRegistry registry;
+    const uint64_t localWrites = comrt::LocalRegistryWrites();
+    const auto now = std::chrono::steady_clock::now();
+    {
+        std::lock_guard<std::mutex> guard(mutex);
+        if (cached.root && cached.path == registry.Path() && cached.localWrites == localWrites &&
+            now - cached.checked < kRecheckInterval) {
+            root = cached.root;
+            return S_OK;
+        }
+    }
     struct stat file {};
     const bool exists = ::stat(registry.Path().c_str(), &file) == 0;
     auto same = [&](const Snapshot& s) {
@@ -78,7 +95,8 @@ HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
     };
     {
         std::lock_guard<std::mutex> guard(mutex);
-        if (same(cached)) {
+        if (same(cached) && cached.localWrites == localWrites) {
+            cached.checked = now;
             root = cached.root;
             return S_OK;
         }
@@ -88,7 +106,7 @@ HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
     HRESULT hr = registry.Load(*fresh, &message);
     if (FAILED(hr)) return message.empty() ? hr : Fail(hr, message);
     std::lock_guard<std::mutex> guard(mutex);
-    cached = Snapshot{registry.Path(), exists, file, fresh};
+    cached = Snapshot{registry.Path(), exists, file, fresh, localWrites, now};
     root = std::move(fresh);
     return S_OK;
 }
@@ -134,8 +152,19 @@ public:
         return reinterpret_cast<F>(Export(name));
     }
 
+    // DllGetClassObject, looked up once: activation asks for it for every
+    // object it creates.
+    LPFNGETCLASSOBJECT GetClassObjectEntry() const
+    {
+        std::call_once(getClassObjectOnce_,
+                       [this] { getClassObject_ = Function<LPFNGETCLASSOBJECT>("DllGetClassObject"); });
+        return getClassObject_;
+    }
+
 private:
     std::unique_ptr<void, ModuleCloser> handle_;
+    mutable std::once_flag getClassObjectOnce_;
+    mutable LPFNGETCLASSOBJECT getClassObject_ = nullptr;
 };
 
 // The modules loaded so far, by canonical path, each loaded once.  Callers
@@ -366,7 +395,7 @@ STDAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, 
         const std::string path = ToUtf8(*server);
         std::shared_ptr<ServerModule> module;
         if (HRESULT hr = ModuleTable::Instance().Load(path, module); FAILED(hr)) return hr;
-        auto getClassObject = module->Function<LPFNGETCLASSOBJECT>("DllGetClassObject");
+        auto getClassObject = module->GetClassObjectEntry();
         if (!getClassObject) return Fail(CO_E_ERRORINDLL, path + " does not export DllGetClassObject");
         HRESULT hr = getClassObject(rclsid, riid, ppv);
         if (hr == CLASS_E_CLASSNOTAVAILABLE) return Fail(hr, path + " does not provide class " + clsidText);

@@ -23,6 +23,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -35,6 +36,16 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/wtext.h"
+
+namespace comrt {
+
+namespace {
+std::atomic<uint64_t> g_localWrites{0};
+}  // namespace
+
+uint64_t LocalRegistryWrites() { return g_localWrites.load(std::memory_order_acquire); }
+
+}  // namespace comrt
 
 namespace comrt {
 
@@ -417,6 +428,7 @@ HRESULT WriteTree(const std::string& path, const std::string& text, std::string*
     if (!temp.Fd().Close()) return fail(ErrnoText(errno));
     if (::rename(temp.Path().c_str(), path.c_str()) != 0) return fail(ErrnoText(errno));
     temp.Release();
+    g_localWrites.fetch_add(1, std::memory_order_release);
     // The rename is only durable once the directory entry is.
     FileDescriptor dir(::open(ParentDirectory(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.Valid()) ::fsync(dir.Get());

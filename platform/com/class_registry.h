@@ -49,6 +49,11 @@ struct RegistryKey {
     RegistryKey* FindPath(const WString& path) const;
 };
 
+// How many writes this process has made to any class registry file.  A
+// reader keeping a snapshot compares it to see its own process's changes at
+// once.
+uint64_t LocalRegistryWrites();
+
 class ClassRegistry {
 public:
     // The registry at the configured location.

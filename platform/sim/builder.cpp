@@ -272,7 +272,10 @@ NetworkBuilder& NetworkBuilder::Value(const std::string& name, const std::string
     return *this;
 }
 
-NetworkBuilder& NetworkBuilder::Value(const std::string& name, const char* text) { return Value(name, std::string(text)); }
+NetworkBuilder& NetworkBuilder::Value(const std::string& name, const char* text)
+{
+    return Value(name, std::string(text));
+}
 
 NetworkBuilder& NetworkBuilder::Value(const std::string& name, uint32_t number)
 {

@@ -13,13 +13,15 @@ DWORD InjectedFault(const Computer& computer, const char* operation, Target* tar
         uint32_t call = fault.calls->fetch_add(1);
         if (fault.limit && call >= fault.limit) continue;
         switch (fault.kind) {
-        case FaultKind::Exception: throw comrt::SystemFault(fault.value);
-        case FaultKind::Status: return fault.value;
-        case FaultKind::MoreData:
-            if (!target) return ERROR_MORE_DATA;
-            target->partial = true;
-            target->partialEntries = fault.entries;
-            return 0;
+            case FaultKind::Exception:
+                throw comrt::SystemFault(fault.value);
+            case FaultKind::Status:
+                return fault.value;
+            case FaultKind::MoreData:
+                if (!target) return ERROR_MORE_DATA;
+                target->partial = true;
+                target->partialEntries = fault.entries;
+                return 0;
         }
     }
     return 0;

@@ -16,7 +16,7 @@ struct Connection {
     uint32_t computer;
     WString share;  // upper case
     WString user;
-    bool granted;   // made with credentials the computer accepts
+    bool granted;  // made with credentials the computer accepts
 };
 
 class Installation {

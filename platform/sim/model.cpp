@@ -6,12 +6,11 @@
 
 namespace sim {
 
-
 const RegistryKey* RegistryKey::Find(std::u16string_view name) const
 {
-    auto found = std::lower_bound(subkeys.begin(), subkeys.end(), name, [](const RegistryKey& key, std::u16string_view n) {
-        return CompareNames(*key.name, n) < 0;
-    });
+    auto found =
+        std::lower_bound(subkeys.begin(), subkeys.end(), name,
+                         [](const RegistryKey& key, std::u16string_view n) { return CompareNames(*key.name, n) < 0; });
     if (found == subkeys.end() || CompareNames(*found->name, name) != 0) return nullptr;
     return &*found;
 }
@@ -35,12 +34,15 @@ const Domain* Network::FindDomain(std::u16string_view name) const
     return found == m_domainIndex.end() ? nullptr : &domains[found->second];
 }
 
+uint32_t Network::IndexComputer(const WString& name, uint32_t index)
+{
+    return m_computerIndex.emplace(ToUpperText(name), index).first->second;
+}
+
 void Network::BuildIndexes()
 {
-    m_computerIndex.clear();
     m_domainIndex.clear();
-    m_computerIndex.reserve(computers.size());
-    for (uint32_t i = 0; i < computers.size(); ++i) m_computerIndex.emplace(ToUpperText(computers[i].name), i);
+    for (uint32_t i = 0; i < computers.size(); ++i) IndexComputer(computers[i].name, i);
     for (uint16_t i = 0; i < domains.size(); ++i) m_domainIndex.emplace(ToUpperText(domains[i].name), i);
 }
 

@@ -15,6 +15,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,9 +49,9 @@ struct RegistryValue {
 
 struct RegistryKey {
     const WString* name = nullptr;
-    uint64_t written = 0;    // last-write time, FILETIME units
-    uint32_t security = 0;   // index in Network::descriptors
-    bool denied = false;     // opening it answers ERROR_ACCESS_DENIED
+    uint64_t written = 0;               // last-write time, FILETIME units
+    uint32_t security = 0;              // index in Network::descriptors
+    bool denied = false;                // opening it answers ERROR_ACCESS_DENIED
     std::vector<RegistryValue> values;  // in the order written
     std::vector<RegistryKey> subkeys;   // in name order (letter case ignored)
 
@@ -105,12 +106,13 @@ enum class Architecture : uint8_t { X86, Amd64, Ia64 };
 
 struct Computer {
     WString name;
+    uint32_t index = 0;   // in Network::computers
     uint16_t domain = 0;  // index in Network::domains
     uint16_t platformId = 500;
     uint8_t major = 5;
     uint8_t minor = 0;
     bool reachable = true;
-    bool listed = true;  // the browser lists it
+    bool listed = true;       // the browser lists it
     bool controller = false;  // a controller of its domain (set from the type bits; never in a workgroup)
     Architecture architecture = Architecture::X86;
     uint32_t type = 0;
@@ -134,11 +136,11 @@ struct Domain {
     WString name;
     DomainKind kind = DomainKind::Domain;
     Sid sid;
-    std::vector<uint32_t> browser;        // computers in the browser's order
-    std::vector<uint16_t> trusted;        // domains this one trusts
-    std::vector<WString> trustAccounts;   // interdomain trust accounts at its controller
-    std::vector<Account> accounts;        // beyond Administrator, Guest and the standard groups
-    int32_t primaryController = -1;       // computer index
+    std::vector<uint32_t> browser;       // computers in the browser's order
+    std::vector<uint16_t> trusted;       // domains this one trusts
+    std::vector<WString> trustAccounts;  // interdomain trust accounts at its controller
+    std::vector<Account> accounts;       // beyond Administrator, Guest and the standard groups
+    int32_t primaryController = -1;      // computer index
 };
 
 enum class PromptAnswer : uint8_t { Decline, Accept, Enter };
@@ -154,7 +156,8 @@ class Network {
 public:
     std::string source;  // the file, or "network builder"
     std::vector<Domain> domains;
-    std::vector<Computer> computers;
+    // A deque: a large network grows without copying every computer again.
+    std::deque<Computer> computers;
     uint32_t local = 0;
     Logon logon;
     TextPool texts;
@@ -165,8 +168,11 @@ public:
     // By bare name, letter case ignored.
     const Computer* FindComputer(std::u16string_view name) const;
     const Domain* FindDomain(std::u16string_view name) const;
-    int IndexOf(const Computer& computer) const { return static_cast<int>(&computer - computers.data()); }
+    int IndexOf(const Computer& computer) const { return static_cast<int>(computer.index); }
 
+    // Indexes a computer by its name as it is read: the index of the
+    // computer already holding the name, else `index`.
+    uint32_t IndexComputer(const WString& name, uint32_t index);
     // Called once the vectors are complete.
     void BuildIndexes();
 

@@ -68,8 +68,8 @@ struct ComputerOptions {
     uint32_t major = 5;
     uint32_t minor = 0;
     uint32_t type = 0x1003;  // SV_TYPE_WORKSTATION | SV_TYPE_SERVER | SV_TYPE_NT
-    std::string comment;
-    std::vector<std::string> addresses;  // dotted IPv4; none: the name does not resolve
+    std::string comment = "";
+    std::vector<std::string> addresses = {};  // dotted IPv4; none: the name does not resolve
     bool reachable = true;
     bool listed = true;
     std::string architecture = "x86";  // "x86", "amd64", "ia64"
@@ -112,8 +112,7 @@ public:
 
     NetworkBuilder& Computer(const std::string& name, const ComputerOptions& options = {});
     NetworkBuilder& Sid(const std::string& sid);
-    NetworkBuilder& DeniesUntilConnected(const std::string& user, const std::string& password,
-                                         uint32_t denial = 5);
+    NetworkBuilder& DeniesUntilConnected(const std::string& user, const std::string& password, uint32_t denial = 5);
     NetworkBuilder& AcceptsCurrentLogon();
     NetworkBuilder& KeepsDenying();
     NetworkBuilder& Unreachable();

@@ -8,20 +8,49 @@ namespace {
 
 constexpr std::string_view kOperations[] = {
     // network management
-    "NetServerEnum", "NetServerGetInfo", "NetWkstaGetInfo", "NetGetDCName", "NetUserEnum", "NetUserGetInfo",
-    "NetUserModalsGet", "NetLocalGroupEnum", "NetGroupEnum", "NetLocalGroupGetMembers", "NetGroupGetUsers",
-    "NetShareEnum", "NetShareGetInfo", "NetSessionEnum", "NetFileEnum", "NetReplExportDirEnum",
+    "NetServerEnum",
+    "NetServerGetInfo",
+    "NetWkstaGetInfo",
+    "NetGetDCName",
+    "NetUserEnum",
+    "NetUserGetInfo",
+    "NetUserModalsGet",
+    "NetLocalGroupEnum",
+    "NetGroupEnum",
+    "NetLocalGroupGetMembers",
+    "NetGroupGetUsers",
+    "NetShareEnum",
+    "NetShareGetInfo",
+    "NetSessionEnum",
+    "NetFileEnum",
+    "NetReplExportDirEnum",
     "NetReplImportDirEnum",
     // connections
-    "WNetAddConnection3W", "WNetAddConnection2W",
+    "WNetAddConnection3W",
+    "WNetAddConnection2W",
     // security
-    "LsaOpenPolicy", "LsaEnumerateTrustedDomains", "LsaEnumerateAccountsWithUserRight", "LsaQueryInformationPolicy",
-    "LookupAccountSidW", "LookupAccountNameW", "GetNamedSecurityInfoW",
+    "LsaOpenPolicy",
+    "LsaEnumerateTrustedDomains",
+    "LsaEnumerateAccountsWithUserRight",
+    "LsaQueryInformationPolicy",
+    "LookupAccountSidW",
+    "LookupAccountNameW",
+    "GetNamedSecurityInfoW",
     // registry
-    "RegConnectRegistryW", "RegOpenKeyExW", "RegQueryInfoKeyW", "RegEnumKeyExW", "RegEnumValueW", "RegQueryValueExW",
+    "RegConnectRegistryW",
+    "RegOpenKeyExW",
+    "RegQueryInfoKeyW",
+    "RegEnumKeyExW",
+    "RegEnumValueW",
+    "RegQueryValueExW",
     "RegGetKeySecurity",
     // other families
-    "OpenSCManagerW", "OpenEventLogW", "OpenBackupEventLogW", "EnumPrintersW", "FindFirstFileW", "gethostbyname",
+    "OpenSCManagerW",
+    "OpenEventLogW",
+    "OpenBackupEventLogW",
+    "EnumPrintersW",
+    "FindFirstFileW",
+    "gethostbyname",
 };
 
 }  // namespace

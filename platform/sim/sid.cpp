@@ -15,9 +15,15 @@ std::optional<Sid> Sid::Parse(std::string_view text)
     auto number = [&](uint64_t limit, uint64_t& value) {
         const char* begin = text.data();
         const char* end = begin + text.size();
-        auto [next, error] = std::from_chars(begin, end, value);
+        int base = 10;
+        // Authorities of 2^32 and above are written in hexadecimal.
+        if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+            begin += 2;
+            base = 16;
+        }
+        auto [next, error] = std::from_chars(begin, end, value, base);
         if (error != std::errc() || next == begin || value > limit) return false;
-        text.remove_prefix(static_cast<size_t>(next - begin));
+        text.remove_prefix(static_cast<size_t>(next - text.data()));
         return true;
     };
     uint64_t revision = 0;

@@ -10,6 +10,8 @@ namespace {
 DWORD OpenOnce(LPCWSTR computerName, ACCESS_MASK access, PLSA_HANDLE policyHandle)
 {
     LSA_UNICODE_STRING systemName = ToLsaStringView(computerName);
+    // A name too long for the string would otherwise read as this computer.
+    if (computerName && computerName[0] && !systemName.Buffer) return ERROR_INVALID_COMPUTERNAME;
     LSA_OBJECT_ATTRIBUTES attributes{};
     return LsaNtStatusToWinError(LsaOpenPolicy(&systemName, &attributes, access, policyHandle));
 }

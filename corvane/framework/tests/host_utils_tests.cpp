@@ -404,6 +404,11 @@ TEST_F(HostUtils, OpenPolicyReconnectsOnlyWhenAllowed)
     EXPECT_EQ(OpenPolicy(nullptr, POLICY_VIEW_LOCAL_INFORMATION, policy.put(), nullptr), 0u);
     EXPECT_TRUE(policy);
     EXPECT_EQ(OpenPolicy(OLESTR(""), POLICY_VIEW_LOCAL_INFORMATION, policy.put(), nullptr), 0u);
+    // A name too long to pass is refused, not taken for this computer.
+    WString huge(40000, u'A');
+    EXPECT_EQ(OpenPolicy(huge.c_str(), POLICY_VIEW_LOCAL_INFORMATION, policy.put(), nullptr),
+              static_cast<DWORD>(ERROR_INVALID_COMPUTERNAME));
+    EXPECT_FALSE(policy);
     policy.reset();
     EXPECT_EQ(sim::OutstandingResources().handles, 0u);
     EXPECT_TRUE(LogLines().empty());
@@ -586,6 +591,9 @@ TEST_F(HostUtils, SystemRootFoundOrKept)
         .Computer("PC04")
         .Key(key)
         .Denied()
+        .Computer("PC05")
+        .Key(key)
+        .Value("SystemRoot", uint32_t{5})  // not a text
         .Install();
 
     struct Case {
@@ -594,7 +602,8 @@ TEST_F(HostUtils, SystemRootFoundOrKept)
     };
     const Case cases[] = {
         {OLESTR("PC01"), "D:\\WINNT"}, {OLESTR("\\\\PC01"), "D:\\WINNT"}, {OLESTR("PC02"), "kept"},
-        {OLESTR("PC03"), "kept"},      {OLESTR("PC04"), "kept"},          {OLESTR("NOWHERE"), "kept"},
+        {OLESTR("PC03"), "kept"},      {OLESTR("PC04"), "kept"},          {OLESTR("PC05"), "kept"},
+        {OLESTR("NOWHERE"), "kept"},
     };
     for (const Case& c : cases) {
         WString text = OLESTR("kept");

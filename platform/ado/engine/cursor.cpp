@@ -8,10 +8,12 @@ namespace adosql {
 namespace {
 
 const char kClosed[] = "Operation is not allowed when the object is closed.";
-const char kNoCurrentRow[] = "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
-                             "requires a current record.";
-const char kReadOnly[] = "Current Recordset does not support updating. This may be a limitation of the provider, or "
-                         "of the selected locktype.";
+const char kNoCurrentRow[] =
+    "Either BOF or EOF is True, or the current record has been deleted. Requested operation "
+    "requires a current record.";
+const char kReadOnly[] =
+    "Current Recordset does not support updating. This may be a limitation of the provider, or "
+    "of the selected locktype.";
 
 void Bind(sqlite3_stmt* statement, int index, const Cell& cell)
 {
@@ -30,18 +32,21 @@ void Bind(sqlite3_stmt* statement, int index, const Cell& cell)
 Cell ReadCell(sqlite3_stmt* statement, int column)
 {
     switch (sqlite3_column_type(statement, column)) {
-    case SQLITE_INTEGER: return static_cast<int64_t>(sqlite3_column_int64(statement, column));
-    case SQLITE_FLOAT: return sqlite3_column_double(statement, column);
-    case SQLITE_TEXT: {
-        const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
-        const size_t length = static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
-        return text ? WString(text, length) : WString();
-    }
-    case SQLITE_BLOB: {
-        const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
-        return bytes ? Blob(bytes, bytes + sqlite3_column_bytes(statement, column)) : Blob();
-    }
-    default: return std::monostate{};
+        case SQLITE_INTEGER:
+            return static_cast<int64_t>(sqlite3_column_int64(statement, column));
+        case SQLITE_FLOAT:
+            return sqlite3_column_double(statement, column);
+        case SQLITE_TEXT: {
+            const auto* text = static_cast<const char16_t*>(sqlite3_column_text16(statement, column));
+            const size_t length = static_cast<size_t>(sqlite3_column_bytes16(statement, column)) / sizeof(char16_t);
+            return text ? WString(text, length) : WString();
+        }
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const uint8_t*>(sqlite3_column_blob(statement, column));
+            return bytes ? Blob(bytes, bytes + sqlite3_column_bytes(statement, column)) : Blob();
+        }
+        default:
+            return std::monostate{};
     }
 }
 
@@ -275,8 +280,8 @@ void Cursor::PutValue(int column, const VARIANT& value)
     const ColumnInfo& info = Columns().columns[column];
     // Texts into text columns, the common case, reuse the pending row's
     // storage; everything else is converted and checked.
-    const bool plainText = value.vt == VT_BSTR && info.writable &&
-                           (info.kind == ColumnKind::Text || info.kind == ColumnKind::Any);
+    const bool plainText =
+        value.vt == VT_BSTR && info.writable && (info.kind == ColumnKind::Text || info.kind == ColumnKind::Any);
     Cell cell;
     if (!plainText) cell = ToColumnValue(value, info);
     if (m_editMode == adEditNone) {
@@ -414,19 +419,21 @@ std::optional<WString> CriteriaText(const VARIANT& given)
 {
     const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;
     switch (v->vt) {
-    case VT_BSTR: {
-        WString text = v->bstrVal ? WString(v->bstrVal, SysStringLen(v->bstrVal)) : WString();
-        if (text.find_first_not_of(u" \t") == WString::npos) return std::nullopt;
-        return text;
-    }
-    case VT_EMPTY: return std::nullopt;
-    case VT_I2:
-        if (v->iVal == adFilterNone) return std::nullopt;
-        break;
-    case VT_I4:
-        if (v->lVal == adFilterNone) return std::nullopt;
-        break;
-    default: break;
+        case VT_BSTR: {
+            WString text = v->bstrVal ? WString(v->bstrVal, SysStringLen(v->bstrVal)) : WString();
+            if (text.find_first_not_of(u" \t") == WString::npos) return std::nullopt;
+            return text;
+        }
+        case VT_EMPTY:
+            return std::nullopt;
+        case VT_I2:
+            if (v->iVal == adFilterNone) return std::nullopt;
+            break;
+        case VT_I4:
+            if (v->lVal == adFilterNone) return std::nullopt;
+            break;
+        default:
+            break;
     }
     Fail(adErrInvalidArgument,
          "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another. (Filter "

@@ -102,8 +102,8 @@ private:
     std::mutex m_mutex;
     std::atomic<bool> m_open{true};  // written under m_mutex; read without it by IsOpen
 
-    std::vector<int64_t> m_keys;               // updatable sources
-    std::vector<std::vector<Cell>> m_rows;     // read-only sources
+    std::vector<int64_t> m_keys;            // updatable sources
+    std::vector<std::vector<Cell>> m_rows;  // read-only sources
     std::optional<std::vector<size_t>> m_filtered;
     std::optional<WString> m_filterText;
     size_t m_position = 0;

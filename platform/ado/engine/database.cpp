@@ -41,8 +41,11 @@ Database::Database(const std::string& path) : m_path(path)
     sqlite3_db_config(raw, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, nullptr);
 
     const std::string doing = "Cannot open the database file '" + path + "'";
-    Execute("PRAGMA journal_mode=WAL", doing.c_str());
+    // Switching the journal needs the file to itself; a file already in WAL
+    // mode (every report database after its first session) is left alone.
+    if (JournalMode(doing.c_str()) != "wal") Execute("PRAGMA journal_mode=WAL", doing.c_str());
     Execute("PRAGMA synchronous=NORMAL", doing.c_str());
+    Execute("PRAGMA wal_autocheckpoint=10000", doing.c_str());
 }
 
 Database::~Database()
@@ -50,6 +53,17 @@ Database::~Database()
     m_plans.clear();
     m_statements.clear();  // finalized before the handle closes
     if (m_db && !sqlite3_get_autocommit(m_db.get())) sqlite3_exec(m_db.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+std::string Database::JournalMode(const char* doing)
+{
+    sqlite3_stmt* raw = nullptr;
+    if (sqlite3_prepare_v2(m_db.get(), "PRAGMA journal_mode", -1, &raw, nullptr) != SQLITE_OK)
+        FailEngine(m_db.get(), doing);
+    StatementHandle statement(raw);
+    if (sqlite3_step(raw) != SQLITE_ROW) FailEngine(m_db.get(), doing);
+    const auto* mode = reinterpret_cast<const char*>(sqlite3_column_text(raw, 0));
+    return FoldAscii(mode ? mode : "");
 }
 
 void Database::Execute(const char* sql, const char* doing)
@@ -62,8 +76,8 @@ sqlite3_stmt* Database::Statement(const std::string& sql)
     auto it = m_statements.find(sql);
     if (it != m_statements.end()) return it->second.get();
     sqlite3_stmt* raw = nullptr;
-    const int rc =
-        sqlite3_prepare_v3(m_db.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+    const int rc = sqlite3_prepare_v3(m_db.get(), sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                                      &raw, nullptr);
     StatementHandle statement(raw);
     if (rc != SQLITE_OK || !raw) FailEngine(m_db.get(), "Preparing \"" + sql + "\"");
     return m_statements.emplace(sql, std::move(statement)).first->second.get();

@@ -63,6 +63,7 @@ public:
 
 private:
     void Execute(const char* sql, const char* doing);
+    std::string JournalMode(const char* doing);
     void CheckSchema();
     void DropCaches();
 

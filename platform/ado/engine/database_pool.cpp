@@ -37,24 +37,18 @@ public:
             Fail(E_FAIL, "Could not find file '" + path + "'.");
         const FileKey key{info.st_dev, info.st_ino};
 
+        // Declared before the guard: expired files close after the lock is
+        // given up (closing a file checkpoints it).
         std::vector<std::shared_ptr<Database>> closing;
-        {
-            std::lock_guard<std::mutex> guard(m_mutex);
-            TakeExpired(closing, &key);
-            auto it = m_entries.find(key);
-            if (it != m_entries.end()) {
-                ++it->second.users;
-                return DatabaseLease(shared_from_this(), it->second.database);
-            }
-        }
-        closing.clear();  // outside the lock: closing a file checkpoints it
-
-        // Opening may take a while (recovery of a crashed session's journal);
-        // the pool is not locked meanwhile.  If another thread opened the
-        // same file first, its handle is used and this one closed again.
-        auto database = std::make_shared<Database>(path);
         std::lock_guard<std::mutex> guard(m_mutex);
-        auto [it, inserted] = m_entries.try_emplace(key, Entry{database, 0, {}});
+        TakeExpired(closing, &key);
+        auto it = m_entries.find(key);
+        if (it == m_entries.end()) {
+            // Opened under the pool's lock: two threads opening one file at
+            // once must share one handle, not race two handles into setting
+            // the file up.
+            it = m_entries.try_emplace(key, Entry{std::make_shared<Database>(path), 0, {}}).first;
+        }
         ++it->second.users;
         return DatabaseLease(shared_from_this(), it->second.database);
     }
@@ -74,9 +68,7 @@ public:
             if (entry.database != database || entry.users == 0) continue;
             if (--entry.users == 0) entry.idleSince = Clock::now();
         }
-        TakeExpired(closing, nullptr);
-        // `closing` was declared before the guard, so the files close after
-        // the lock is given up.
+        TakeExpired(closing, nullptr);  // closed once the guard is gone, as in Acquire
     }
 
     void CloseIdle()

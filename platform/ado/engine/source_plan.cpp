@@ -100,8 +100,7 @@ std::shared_ptr<const SourcePlan> MakeSourcePlan(Database& db, const std::string
     std::vector<SqlToken> first;
     for (const SqlToken& token : tokens)
         if (token.offset < tailAt) first.push_back(token);
-    if (const size_t nameAt = SingleTableName(first))
-        PlanTable(db, *plan, first, nameAt, sqlite3_column_count(raw));
+    if (const size_t nameAt = SingleTableName(first)) PlanTable(db, *plan, first, nameAt, sqlite3_column_count(raw));
     if (!plan->Updatable()) PlanResult(*plan, raw);
     return plan;
 }

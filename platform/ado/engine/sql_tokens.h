@@ -16,8 +16,8 @@ struct SqlToken {
         QuotedName,  // "name", [name] or `name`
         String,      // 'text'
         Number,
-        Parameter,   // ?, ?NNN, :name, @name, $name
-        Symbol,      // operators and punctuation
+        Parameter,  // ?, ?NNN, :name, @name, $name
+        Symbol,     // operators and punctuation
     };
     Kind kind;
     std::string_view text;  // as written

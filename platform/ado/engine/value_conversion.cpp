@@ -13,34 +13,51 @@ namespace adosql {
 
 namespace {
 
+const char kWrongType[] =
+    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.";
+
 // A plain value taken out of its VARIANT.
 Cell PlainValue(const VARIANT& given)
 {
     const VARIANT* v = &given;
     if (v->vt == (VT_BYREF | VT_VARIANT) && v->pvarVal) v = v->pvarVal;
     const bool byRef = v->vt & VT_BYREF;
-    if (byRef && !v->byref) Fail(adErrInvalidArgument, "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+    if (byRef && !v->byref) Fail(adErrInvalidArgument, kWrongType);
     switch (v->vt & ~VT_BYREF) {
-    case VT_EMPTY:
-    case VT_NULL: return std::monostate{};
-    case VT_BSTR: {
-        BSTR text = byRef ? *v->pbstrVal : v->bstrVal;
-        return text ? WString(text, SysStringLen(text)) : WString();
-    }
-    case VT_I1: return static_cast<int64_t>(byRef ? *v->pcVal : v->cVal);
-    case VT_UI1: return static_cast<int64_t>(byRef ? *v->pbVal : v->bVal);
-    case VT_I2: return static_cast<int64_t>(byRef ? *v->piVal : v->iVal);
-    case VT_UI2: return static_cast<int64_t>(byRef ? *v->puiVal : v->uiVal);
-    case VT_I4: return static_cast<int64_t>(byRef ? *v->plVal : v->lVal);
-    case VT_INT: return static_cast<int64_t>(byRef ? *v->pintVal : v->intVal);
-    case VT_UI4: return static_cast<int64_t>(byRef ? *v->pulVal : v->ulVal);
-    case VT_UINT: return static_cast<int64_t>(byRef ? *v->puintVal : v->uintVal);
-    case VT_I8: return static_cast<int64_t>(byRef ? *v->pllVal : v->llVal);
-    case VT_R4: return static_cast<double>(byRef ? *v->pfltVal : v->fltVal);
-    case VT_R8: return byRef ? *v->pdblVal : v->dblVal;
-    case VT_BOOL: return static_cast<int64_t>((byRef ? *v->pboolVal : v->boolVal) ? -1 : 0);
-    default:
-        Fail(adErrInvalidArgument, "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.");
+        case VT_EMPTY:
+        case VT_NULL:
+            return std::monostate{};
+        case VT_BSTR: {
+            BSTR text = byRef ? *v->pbstrVal : v->bstrVal;
+            return text ? WString(text, SysStringLen(text)) : WString();
+        }
+        case VT_I1:
+            return static_cast<int64_t>(byRef ? *v->pcVal : v->cVal);
+        case VT_UI1:
+            return static_cast<int64_t>(byRef ? *v->pbVal : v->bVal);
+        case VT_I2:
+            return static_cast<int64_t>(byRef ? *v->piVal : v->iVal);
+        case VT_UI2:
+            return static_cast<int64_t>(byRef ? *v->puiVal : v->uiVal);
+        case VT_I4:
+            return static_cast<int64_t>(byRef ? *v->plVal : v->lVal);
+        case VT_INT:
+            return static_cast<int64_t>(byRef ? *v->pintVal : v->intVal);
+        case VT_UI4:
+            return static_cast<int64_t>(byRef ? *v->pulVal : v->ulVal);
+        case VT_UINT:
+            return static_cast<int64_t>(byRef ? *v->puintVal : v->uintVal);
+        case VT_I8:
+            return static_cast<int64_t>(byRef ? *v->pllVal : v->llVal);
+        case VT_R4:
+            return static_cast<double>(byRef ? *v->pfltVal : v->fltVal);
+        case VT_R8:
+            return byRef ? *v->pdblVal : v->dblVal;
+        case VT_BOOL:
+            return static_cast<int64_t>((byRef ? *v->pboolVal : v->boolVal) ? -1 : 0);
+        default:
+            // Dates, currency, objects and arrays have no place in report columns.
+            Fail(adErrInvalidArgument, kWrongType);
     }
 }
 
@@ -106,10 +123,14 @@ Cell ToColumnValue(const VARIANT& value, const ColumnInfo& column)
         return cell;
     }
     switch (column.kind) {
-    case ColumnKind::Integer: return ForInteger(std::move(cell), column);
-    case ColumnKind::Real: return ForReal(std::move(cell), column);
-    case ColumnKind::Text: return ForText(std::move(cell), IsBoolean(value));
-    case ColumnKind::Any: return cell;
+        case ColumnKind::Integer:
+            return ForInteger(std::move(cell), column);
+        case ColumnKind::Real:
+            return ForReal(std::move(cell), column);
+        case ColumnKind::Text:
+            return ForText(std::move(cell), IsBoolean(value));
+        case ColumnKind::Any:
+            return cell;
     }
     return cell;
 }
@@ -185,7 +206,7 @@ bool ParseInteger(const WString& text, int64_t& value)
     const size_t skip = !chars.empty() && chars[0] == '+' ? 1 : 0;
     const char* first = chars.data() + skip;
     const char* last = chars.data() + chars.size();
-    if (first == last || (*first == '-' && first + 1 == last)) return false;
+    if (first == last || (skip && *first == '-')) return false;
     int64_t parsed = 0;
     auto result = std::from_chars(first, last, parsed, 10);
     if (result.ec != std::errc() || result.ptr != last) return false;
@@ -199,7 +220,7 @@ bool ParseReal(const WString& text, double& value)
     const size_t skip = !chars.empty() && chars[0] == '+' ? 1 : 0;
     const char* first = chars.data() + skip;
     const char* last = chars.data() + chars.size();
-    if (first == last) return false;
+    if (first == last || (skip && *first == '-')) return false;
     // Decimal notation only: no hexadecimal, infinities or NaN.
     double parsed = 0;
     auto result = std::from_chars(first, last, parsed, std::chars_format::general);

@@ -17,7 +17,7 @@ struct Node {
     enum class Kind { And, Or, Compare };
     Kind kind;
     std::vector<std::unique_ptr<Node>> operands;  // And, Or: flat, so long chains need no deep recursion
-    int column = -1;                    // Compare
+    int column = -1;                              // Compare
     Comparison comparison = Comparison::Equal;
     Cell value;  // null, integer, real or text
 };
@@ -205,7 +205,10 @@ WString AsText(const Cell& cell)
     return WString();
 }
 
-bool IsNumber(const Cell& cell) { return std::holds_alternative<int64_t>(cell) || std::holds_alternative<double>(cell); }
+bool IsNumber(const Cell& cell)
+{
+    return std::holds_alternative<int64_t>(cell) || std::holds_alternative<double>(cell);
+}
 
 // The order of a row's value against the criteria's value: numerically when
 // either is a number and both read as numbers, else as texts.
@@ -222,9 +225,12 @@ int Order(const Cell& stored, const Cell& given)
 bool Test(const Node& node, const Cell& stored)
 {
     switch (node.comparison) {
-    case Comparison::IsNull: return IsNull(stored);
-    case Comparison::IsNotNull: return !IsNull(stored);
-    default: break;
+        case Comparison::IsNull:
+            return IsNull(stored);
+        case Comparison::IsNotNull:
+            return !IsNull(stored);
+        default:
+            break;
     }
     if (IsNull(node.value)) {
         if (node.comparison == Comparison::Equal) return IsNull(stored);
@@ -235,28 +241,36 @@ bool Test(const Node& node, const Cell& stored)
     if (node.comparison == Comparison::Like) return LikeMatch(AsText(stored), std::get<WString>(node.value));
     const int order = Order(stored, node.value);
     switch (node.comparison) {
-    case Comparison::Equal: return order == 0;
-    case Comparison::NotEqual: return order != 0;
-    case Comparison::Less: return order < 0;
-    case Comparison::Greater: return order > 0;
-    case Comparison::LessEqual: return order <= 0;
-    case Comparison::GreaterEqual: return order >= 0;
-    default: return false;
+        case Comparison::Equal:
+            return order == 0;
+        case Comparison::NotEqual:
+            return order != 0;
+        case Comparison::Less:
+            return order < 0;
+        case Comparison::Greater:
+            return order > 0;
+        case Comparison::LessEqual:
+            return order <= 0;
+        case Comparison::GreaterEqual:
+            return order >= 0;
+        default:
+            return false;
     }
 }
 
 bool Evaluate(const Node& node, const RowView& row)
 {
     switch (node.kind) {
-    case Node::Kind::And:
-        for (const auto& operand : node.operands)
-            if (!Evaluate(*operand, row)) return false;
-        return true;
-    case Node::Kind::Or:
-        for (const auto& operand : node.operands)
-            if (Evaluate(*operand, row)) return true;
-        return false;
-    case Node::Kind::Compare: return Test(node, row.Value(node.column));
+        case Node::Kind::And:
+            for (const auto& operand : node.operands)
+                if (!Evaluate(*operand, row)) return false;
+            return true;
+        case Node::Kind::Or:
+            for (const auto& operand : node.operands)
+                if (Evaluate(*operand, row)) return true;
+            return false;
+        case Node::Kind::Compare:
+            return Test(node, row.Value(node.column));
     }
     return false;
 }

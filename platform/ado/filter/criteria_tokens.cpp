@@ -21,8 +21,7 @@ bool IsWordChar(char16_t c)
 
 void FailCriteria(const std::string& what, size_t position)
 {
-    Fail(adErrInvalidArgument, "Filter criteria: " + what + " at position " + std::to_string(position) +
-                                   ".");
+    Fail(adErrInvalidArgument, "Filter criteria: " + what + " at position " + std::to_string(position) + ".");
 }
 
 bool CriteriaToken::IsKeyword(std::u16string_view keyword) const
@@ -43,13 +42,13 @@ std::vector<CriteriaToken> TokenizeCriteria(std::u16string_view text)
         if (IsBlank(c)) {
             ++i;
         } else if (c == u'(' || c == u')') {
-            tokens.push_back({c == u'(' ? CriteriaToken::Kind::Open : CriteriaToken::Kind::Close, WString(1, c),
-                              position});
+            tokens.push_back(
+                {c == u'(' ? CriteriaToken::Kind::Open : CriteriaToken::Kind::Close, WString(1, c), position});
             ++i;
         } else if (c == u'=' || c == u'<' || c == u'>') {
             size_t length = 1;
-            if (i + 1 < text.size() && ((c == u'<' && (text[i + 1] == u'>' || text[i + 1] == u'=')) ||
-                                        (c == u'>' && text[i + 1] == u'=')))
+            if (i + 1 < text.size() &&
+                ((c == u'<' && (text[i + 1] == u'>' || text[i + 1] == u'=')) || (c == u'>' && text[i + 1] == u'=')))
                 length = 2;
             tokens.push_back({CriteriaToken::Kind::Operator, WString(text.substr(i, length)), position});
             i += length;

@@ -12,12 +12,12 @@ namespace adosql::filter {
 
 struct CriteriaToken {
     enum class Kind {
-        Name,       // a bare word (keywords included) or a [bracketed] name
-        Text,       // 'quoted text', quotes undoubled
+        Name,  // a bare word (keywords included) or a [bracketed] name
+        Text,  // 'quoted text', quotes undoubled
         Number,
-        Operator,   // = <> < > <= >=
-        Open,       // (
-        Close,      // )
+        Operator,  // = <> < > <= >=
+        Open,      // (
+        Close,     // )
         End,
     };
     Kind kind;

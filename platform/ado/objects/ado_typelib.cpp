@@ -5,11 +5,11 @@
 // Out-parameters typed as this component's interfaces travel as dispatch
 // pointers (each interface derives from IDispatch without adjustment).
 namespace comrt::detail {
-#define ADOSQL_OBJECT_ARG(T)                                                             \
-    template <>                                                                          \
-    struct ArgTraits<T**> {                                                              \
-        static constexpr VARTYPE vt = VT_DISPATCH | VT_BYREF;                            \
-        static T** get(VARIANT& v) { return reinterpret_cast<T**>(v.ppdispVal); }        \
+#define ADOSQL_OBJECT_ARG(T)                                                      \
+    template <>                                                                   \
+    struct ArgTraits<T**> {                                                       \
+        static constexpr VARTYPE vt = VT_DISPATCH | VT_BYREF;                     \
+        static T** get(VARIANT& v) { return reinterpret_cast<T**>(v.ppdispVal); } \
     };
 ADOSQL_OBJECT_ARG(Fields)
 ADOSQL_OBJECT_ARG(Field)
@@ -51,7 +51,9 @@ ParamDesc OptionalOut(const char16_t* name)
 const comrt::EnumDesc& CursorLocationEnumDesc()
 {
     static const comrt::EnumDesc desc{
-        u"CursorLocationEnum", {{u"adUseNone", adUseNone}, {u"adUseServer", adUseServer}, {u"adUseClient", adUseClient}}, {}};
+        u"CursorLocationEnum",
+        {{u"adUseNone", adUseNone}, {u"adUseServer", adUseServer}, {u"adUseClient", adUseClient}},
+        {}};
     return desc;
 }
 
@@ -135,9 +137,9 @@ std::vector<comrt::MemberDesc> ConnectionMembers()
         PropPut<&_Connection::put_Provider>(1, u"Provider", u"The provider name", {In(u"bstr")}),
         PropGet<&_Connection::get_Version>(2, u"Version", u"The component and engine version", {RetVal(u"pbstr")}),
         PropGet<&_Connection::get_State>(3, u"State", u"adStateClosed or adStateOpen", {RetVal(u"plObjState")}),
-        Method<&_Connection::Open>(4, u"Open", u"Opens the database file",
-                                   {Optional(u"ConnectionString"), Optional(u"UserID"), Optional(u"Password"),
-                                    OptionalI4(u"Options", -1)}),
+        Method<&_Connection::Open>(
+            4, u"Open", u"Opens the database file",
+            {Optional(u"ConnectionString"), Optional(u"UserID"), Optional(u"Password"), OptionalI4(u"Options", -1)}),
         Method<&_Connection::Close>(5, u"Close", u"Closes the connection and its recordsets", {}),
     };
 }
@@ -156,11 +158,11 @@ std::vector<comrt::MemberDesc> RecordsetMembers()
                                                          {In(u"pConnection")}),
         PropGet<&_Recordset::get_CursorType>(3, u"CursorType", u"The cursor type", {RetVal(u"plCursorType")}),
         PropGet<&_Recordset::get_LockType>(4, u"LockType", u"The lock type", {RetVal(u"plLockType")}),
-        Method<&_Recordset::Open>(5, u"Open", u"Opens a SELECT statement, table or command",
-                                  {Optional(u"Source"), Optional(u"ActiveConnection"),
-                                   OptionalEnum(u"CursorType", adOpenUnspecified, CursorTypeEnumDesc()),
-                                   OptionalEnum(u"LockType", adLockUnspecified, LockTypeEnumDesc()),
-                                   OptionalI4(u"Options", -1)}),
+        Method<&_Recordset::Open>(
+            5, u"Open", u"Opens a SELECT statement, table or command",
+            {Optional(u"Source"), Optional(u"ActiveConnection"),
+             OptionalEnum(u"CursorType", adOpenUnspecified, CursorTypeEnumDesc()),
+             OptionalEnum(u"LockType", adLockUnspecified, LockTypeEnumDesc()), OptionalI4(u"Options", -1)}),
         Method<&_Recordset::Close>(6, u"Close", u"Closes the recordset", {}),
         PropGet<&_Recordset::get_State>(7, u"State", u"adStateClosed or adStateOpen", {RetVal(u"plObjState")}),
         PropGet<&_Recordset::get_BOF>(8, u"BOF", u"True before the first row", {RetVal(u"pb")}),
@@ -168,7 +170,8 @@ std::vector<comrt::MemberDesc> RecordsetMembers()
         Method<&_Recordset::MoveFirst>(10, u"MoveFirst", u"Moves to the first row", {}),
         Method<&_Recordset::MoveNext>(11, u"MoveNext", u"Moves to the next row", {}),
         Method<&_Recordset::AddNew>(12, u"AddNew", u"Begins a new row", {Optional(u"FieldList"), Optional(u"Values")}),
-        Method<&_Recordset::Update>(13, u"Update", u"Stores the pending row", {Optional(u"Fields"), Optional(u"Values")}),
+        Method<&_Recordset::Update>(13, u"Update", u"Stores the pending row",
+                                    {Optional(u"Fields"), Optional(u"Values")}),
         Method<&_Recordset::CancelUpdate>(14, u"CancelUpdate", u"Drops the pending edit", {}),
         PropGet<&_Recordset::get_EditMode>(15, u"EditMode", u"The pending edit", {RetVal(u"pl")}),
         PropGet<&_Recordset::get_Filter>(16, u"Filter", u"The criteria restricting the visible rows",
@@ -207,11 +210,10 @@ std::vector<comrt::MemberDesc> CommandMembers()
                                                        {In(u"pCon")}),
         PropGet<&_Command::get_ParameterValues>(2, u"ParameterValues", u"Values for the ? placeholders",
                                                 {RetVal(u"pvar")}),
-        PropPut<&_Command::put_ParameterValues>(2, u"ParameterValues", u"Values for the ? placeholders",
-                                                {In(u"var")}),
-        Method<&_Command::Execute>(3, u"Execute", u"Runs the SELECT statement",
-                                   {OptionalOut(u"RecordsAffected"), Optional(u"Parameters"),
-                                    OptionalI4(u"Options", -1), RetVal(u"ppiRs")}),
+        PropPut<&_Command::put_ParameterValues>(2, u"ParameterValues", u"Values for the ? placeholders", {In(u"var")}),
+        Method<&_Command::Execute>(
+            3, u"Execute", u"Runs the SELECT statement",
+            {OptionalOut(u"RecordsAffected"), Optional(u"Parameters"), OptionalI4(u"Options", -1), RetVal(u"ppiRs")}),
     };
 }
 
@@ -240,8 +242,8 @@ const comrt::CoClassDesc& CommandClass()
 
 const comrt::InterfaceDesc& ConnectionInterface()
 {
-    static const comrt::InterfaceDesc desc{IID__Connection, u"_Connection", u"A connection to a report database",
-                                           kDual, ConnectionMembers()};
+    static const comrt::InterfaceDesc desc{IID__Connection, u"_Connection", u"A connection to a report database", kDual,
+                                           ConnectionMembers()};
     return desc;
 }
 
@@ -254,8 +256,7 @@ const comrt::InterfaceDesc& RecordsetInterface()
 
 const comrt::InterfaceDesc& FieldsInterface()
 {
-    static const comrt::InterfaceDesc desc{IID_Fields, u"Fields", u"The fields of a recordset", kDual,
-                                           FieldsMembers()};
+    static const comrt::InterfaceDesc desc{IID_Fields, u"Fields", u"The fields of a recordset", kDual, FieldsMembers()};
     return desc;
 }
 

@@ -19,16 +19,14 @@ ConnectionObject::~ConnectionObject() { CloseSession(); }
 
 void* ConnectionObject::InternalQueryInterface(REFIID riid)
 {
-    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Connection) return static_cast<_Connection*>(this);
+    if (riid == IID_IUnknown || riid == IID_IDispatch || riid == IID__Connection)
+        return static_cast<_Connection*>(this);
     if (riid == IID_ISupportErrorInfo) return static_cast<ISupportErrorInfo*>(this);
     if (riid == IID_IAdoSqlConnection) return static_cast<IAdoSqlConnection*>(this);
     return nullptr;
 }
 
-HRESULT ConnectionObject::InterfaceSupportsErrorInfo(REFIID riid)
-{
-    return riid == IID__Connection ? S_OK : S_FALSE;
-}
+HRESULT ConnectionObject::InterfaceSupportsErrorInfo(REFIID riid) { return riid == IID__Connection ? S_OK : S_FALSE; }
 
 HRESULT ConnectionObject::get_Provider(BSTR* pbstr)
 {

@@ -24,8 +24,14 @@ bool StartsWithNoCase(const WString& text, const char16_t* prefix)
 
 bool IsKnownKey(const WString& key)
 {
-    static const char16_t* const kKeys[] = {u"Provider", u"Data Source", u"User ID", u"Password", u"Mode",
-                                            u"Persist Security Info", u"Extended Properties", u"Locale Identifier"};
+    static const char16_t* const kKeys[] = {u"Provider",
+                                            u"Data Source",
+                                            u"User ID",
+                                            u"Password",
+                                            u"Mode",
+                                            u"Persist Security Info",
+                                            u"Extended Properties",
+                                            u"Locale Identifier"};
     for (const char16_t* known : kKeys)
         if (EqualsNoCase(key.c_str(), known)) return true;
     return StartsWithNoCase(key, u"Jet OLEDB:");

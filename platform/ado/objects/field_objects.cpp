@@ -23,30 +23,45 @@ const char kNotFound[] = "Item cannot be found in the collection corresponding t
 bool PositionOf(const VARIANT& v, LONG& position)
 {
     switch (v.vt) {
-    case VT_I2: position = v.iVal; return true;
-    case VT_I4: position = v.lVal; return true;
-    case VT_UI1: position = v.bVal; return true;
-    case VT_UI2: position = v.uiVal; return true;
-    case VT_UI4:
-        if (v.ulVal > 0x7FFFFFFF) return false;
-        position = static_cast<LONG>(v.ulVal);
-        return true;
-    case VT_INT: position = v.intVal; return true;
-    case VT_R8:
-        if (v.dblVal != static_cast<double>(static_cast<LONG>(v.dblVal))) return false;
-        position = static_cast<LONG>(v.dblVal);
-        return true;
-    default: return false;
+        case VT_I2:
+            position = v.iVal;
+            return true;
+        case VT_I4:
+            position = v.lVal;
+            return true;
+        case VT_UI1:
+            position = v.bVal;
+            return true;
+        case VT_UI2:
+            position = v.uiVal;
+            return true;
+        case VT_UI4:
+            if (v.ulVal > 0x7FFFFFFF) return false;
+            position = static_cast<LONG>(v.ulVal);
+            return true;
+        case VT_INT:
+            position = v.intVal;
+            return true;
+        case VT_R8:
+            if (v.dblVal != static_cast<double>(static_cast<LONG>(v.dblVal))) return false;
+            position = static_cast<LONG>(v.dblVal);
+            return true;
+        default:
+            return false;
     }
 }
 
 DataTypeEnum TypeOf(const ColumnInfo& column)
 {
     switch (column.kind) {
-    case ColumnKind::Text: return adVarWChar;
-    case ColumnKind::Integer: return adInteger;
-    case ColumnKind::Real: return adDouble;
-    case ColumnKind::Any: break;
+        case ColumnKind::Text:
+            return adVarWChar;
+        case ColumnKind::Integer:
+            return adInteger;
+        case ColumnKind::Real:
+            return adDouble;
+        case ColumnKind::Any:
+            break;
     }
     return adVariant;
 }
@@ -64,7 +79,7 @@ std::shared_ptr<OpenRecordset> OpenRecordset::Create(std::shared_ptr<Cursor> cur
     open->m_fieldObjects.resize(count);
     for (size_t i = 0; i < count && SUCCEEDED(hr); ++i)
         hr = comrt::ComObject<adosql::FieldObject>::CreateInstance(IID_Field, open->m_fieldObjects[i].PutVoid(), self,
-                                                                    static_cast<int>(i));
+                                                                   static_cast<int>(i));
     if (FAILED(hr)) Fail(hr, "Out of memory.");
     return open;
 }
@@ -73,8 +88,8 @@ int ColumnPosition(const ColumnSet& columns, const VARIANT& given)
 {
     const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;
     if (v->vt == VT_BSTR) {
-        const int found = columns.index.Find(std::u16string_view(v->bstrVal ? v->bstrVal : u"",
-                                                                  v->bstrVal ? SysStringLen(v->bstrVal) : 0));
+        const int found = columns.index.Find(
+            std::u16string_view(v->bstrVal ? v->bstrVal : u"", v->bstrVal ? SysStringLen(v->bstrVal) : 0));
         if (found < 0) {
             WString name = v->bstrVal ? WString(v->bstrVal, SysStringLen(v->bstrVal)) : WString();
             Fail(adErrItemNotFound, FromUtf8(kNotFound) + u" ('" + name + u"')");

@@ -18,10 +18,7 @@ const ErrorSource kSource{kRecordsetSource, &IID__Recordset};
 const char kWrongArguments[] =
     "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one another.";
 
-const VARIANT& Dereferenced(const VARIANT& v)
-{
-    return v.vt == (VT_BYREF | VT_VARIANT) && v.pvarVal ? *v.pvarVal : v;
-}
+const VARIANT& Dereferenced(const VARIANT& v) { return v.vt == (VT_BYREF | VT_VARIANT) && v.pvarVal ? *v.pvarVal : v; }
 
 bool IsOmitted(const VARIANT& v) { return IsMissing(v) || Dereferenced(v).vt == VT_EMPTY; }
 
@@ -54,7 +51,8 @@ std::shared_ptr<OpenRecordset> RecordsetObject::Current()
 std::shared_ptr<OpenRecordset> RecordsetObject::Required()
 {
     std::shared_ptr<OpenRecordset> open = Current();
-    if (!open || !open->Engine().IsOpen()) Fail(adErrObjectClosed, "Operation is not allowed when the object is closed.");
+    if (!open || !open->Engine().IsOpen())
+        Fail(adErrObjectClosed, "Operation is not allowed when the object is closed.");
     return open;
 }
 

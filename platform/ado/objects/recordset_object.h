@@ -34,8 +34,7 @@ public:
     STDMETHOD(get_CursorType)(CursorTypeEnum* plCursorType) override;
     STDMETHOD(get_LockType)(LockTypeEnum* plLockType) override;
     STDMETHOD(Open)
-    (VARIANT Source, VARIANT ActiveConnection, CursorTypeEnum CursorType, LockTypeEnum LockType,
-     LONG Options) override;
+    (VARIANT Source, VARIANT ActiveConnection, CursorTypeEnum CursorType, LockTypeEnum LockType, LONG Options) override;
     STDMETHOD(Close)() override;
     STDMETHOD(get_State)(LONG* plObjState) override;
     STDMETHOD(get_BOF)(VARIANT_BOOL* pb) override;

@@ -1,6 +1,9 @@
 // Creation by class and ProgID from the class registry, and late-bound
 // calls through IDispatch.
+#include <filesystem>
+
 #include "platform/ado/tests/ado_fixture.h"
+#include "platform/com/server_modules.h"
 
 namespace ado_test {
 namespace {
@@ -102,6 +105,35 @@ TEST_F(Activation, LateBoundCallsWriteAndReadARow)
 
     // A failing member answers DISP_E_EXCEPTION.
     EXPECT_EQ(Call(recordset.Get(), u"MoveNext", DISPATCH_METHOD, {}), DISP_E_EXCEPTION);
+}
+
+TEST_F(Activation, UnloadingTheIdleModuleClosesItsDatabaseFiles)
+{
+    {
+        ComPtr<_Recordset> rs = OpenQuery("Select * from tblServers where 1=2");
+        AddRow(rs.Get(), {{"Server Name", Var(u"SRV1")}});
+        ASSERT_EQ(rs->Close(), S_OK);
+    }
+    // Closed but kept open for the next session on the file.
+    EXPECT_TRUE(std::filesystem::exists(m_database + "-wal"));
+    CoFreeUnusedLibraries();
+    // The last handle on the file is gone: SQLite folded the journal back in.
+    EXPECT_FALSE(std::filesystem::exists(m_database + "-wal"));
+    EXPECT_EQ(ado_testing::QueryRows(m_database, "SELECT \"Server Name\" FROM tblServers").size(), 1u);
+    // The module loads again on demand.
+    ComPtr<_Recordset> again = OpenQuery("Select * from tblServers");
+    EXPECT_FALSE(AtEOF(again.Get()));
+}
+
+TEST_F(Activation, UnregisteringRemovesTheClasses)
+{
+    ASSERT_EQ(comrt::CallServerExport(ADOSQL_MODULE, "DllUnregisterServer"), S_OK);
+    CLSID clsid{};
+    for (const char16_t* progId : {u"ADODB.Connection", u"ADODB.Recordset.6.0", u"ADODB.Command"})
+        EXPECT_EQ(CLSIDFromProgID(progId, &clsid), CO_E_CLASSSTRING) << ToUtf8(progId);
+    ComPtr<IUnknown> object;
+    EXPECT_EQ(CoCreateInstance(CLSID_Recordset, nullptr, CLSCTX_ALL, IID_IUnknown, object.PutVoid()),
+              REGDB_E_CLASSNOTREG);
 }
 
 }  // namespace

@@ -64,7 +64,10 @@ public:
         return &m_value;
     }
     VARTYPE Type() const { return m_value.vt; }
-    std::string Text() const { return m_value.vt == VT_BSTR ? ToUtf8(m_value.bstrVal, SysStringLen(m_value.bstrVal)) : "<not text>"; }
+    std::string Text() const
+    {
+        return m_value.vt == VT_BSTR ? ToUtf8(m_value.bstrVal, SysStringLen(m_value.bstrVal)) : "<not text>";
+    }
 
 private:
     void SetText(const WString& text)

@@ -72,11 +72,13 @@ TEST_F(CommandSelection, BoundValuesSelectByValue)
 
 TEST_F(CommandSelection, ParameterCountsMustMatchThePlaceholders)
 {
-    ASSERT_EQ(m_command->put_CommandText(Text(u"Select * from tblServers where [Domain Name] = ? and [Server Name] = ?")),
-              S_OK);
+    ASSERT_EQ(
+        m_command->put_CommandText(Text(u"Select * from tblServers where [Domain Name] = ? and [Server Name] = ?")),
+        S_OK);
     ComPtr<_Recordset> rs;
     Var one = Values({Var(u"OTHER")}), three = Values({Var(u"a"), Var(u"b"), Var(u"c")});
-    EXPECT_EQ(m_command->Execute(nullptr, &const_cast<VARIANT&>(one.Get()), adCmdText, rs.Put()), DB_E_PARAMNOTOPTIONAL);
+    EXPECT_EQ(m_command->Execute(nullptr, &const_cast<VARIANT&>(one.Get()), adCmdText, rs.Put()),
+              DB_E_PARAMNOTOPTIONAL);
     EXPECT_EQ(TakeError().iid, IID__Command);
     EXPECT_EQ(m_command->Execute(nullptr, &const_cast<VARIANT&>(three.Get()), adCmdText, rs.Put()),
               adErrInvalidArgument);
@@ -101,10 +103,9 @@ TEST_F(CommandSelection, ACommandOpensAnUpdatableRecordset)
     Put(rs.Get(), "Comment", Var(u"edited"));
     ASSERT_EQ(rs->Update(Var::Missing().Get(), Var::Missing().Get()), S_OK);
     ASSERT_EQ(rs->Close(), S_OK);
-    EXPECT_EQ(ado_testing::QueryRows(m_database, "SELECT Comment FROM tblServers WHERE \"Server Name\" = 'SRV2'")
-                  .at(0)
-                  .at(0),
-              "edited");
+    EXPECT_EQ(
+        ado_testing::QueryRows(m_database, "SELECT Comment FROM tblServers WHERE \"Server Name\" = 'SRV2'").at(0).at(0),
+        "edited");
 }
 
 }  // namespace

@@ -66,7 +66,9 @@ TEST_F(ConnectionOpen, ProvidersAreCheckedAtOpen)
         ASSERT_EQ(connection->put_Provider(Text(c.provider)), S_OK);
         EXPECT_EQ(connection->Open(Text(m_database), Text(u""), Text(u""), 0), c.open);
         EXPECT_EQ(StateOf(connection.Get()), c.open == S_OK ? adStateOpen : adStateClosed);
-        if (c.open != S_OK) EXPECT_NE(TakeError().description.find("Provider cannot be found"), std::string::npos);
+        if (c.open != S_OK) {
+            EXPECT_NE(TakeError().description.find("Provider cannot be found"), std::string::npos);
+        }
     }
 }
 

@@ -12,7 +12,8 @@ class RecordsetEdit : public AdoTest {
 protected:
     std::vector<Row> Servers()
     {
-        return QueryRows(m_database, "SELECT \"Domain Name\", \"Server Name\", \"Comment\" FROM tblServers ORDER BY rowid");
+        return QueryRows(m_database,
+                         "SELECT \"Domain Name\", \"Server Name\", \"Comment\" FROM tblServers ORDER BY rowid");
     }
     static Row R(std::optional<std::string> a, std::optional<std::string> b, std::optional<std::string> c)
     {
@@ -55,7 +56,8 @@ TEST_F(RecordsetEdit, AfterUpdateTheRowStaysCurrentForFurtherChanges)
     EXPECT_EQ(Value(rs.Get(), "Comment").Text(), "master browser");
     AddRow(rs.Get(), {{"Server Name", Var(u"SRV2")}});
     ASSERT_EQ(rs->Close(), S_OK);
-    EXPECT_EQ(Servers(), (std::vector<Row>{R("CORP", "SRV1A", "master browser"), R(std::nullopt, "SRV2", std::nullopt)}));
+    EXPECT_EQ(Servers(),
+              (std::vector<Row>{R("CORP", "SRV1A", "master browser"), R(std::nullopt, "SRV2", std::nullopt)}));
 }
 
 TEST_F(RecordsetEdit, CancelUpdateDropsAPendingRow)

@@ -11,10 +11,13 @@ protected:
     {
         AdoTest::SetUp();
         ComPtr<_Recordset> servers = OpenQuery("Select * from tblServers where 1=2");
-        AddRow(servers.Get(), {{"Domain Name", Var(u"CORP")}, {"Server Name", Var(u"SRV1")}, {"Comment", Var(u"O'Brien")}});
+        AddRow(servers.Get(),
+               {{"Domain Name", Var(u"CORP")}, {"Server Name", Var(u"SRV1")}, {"Comment", Var(u"O'Brien")}});
         AddRow(servers.Get(), {{"Domain Name", Var(u"corp")}, {"Server Name", Var(u"SRV2")}});
-        AddRow(servers.Get(), {{"Domain Name", Var(u"LAB")}, {"Server Name", Var(u"WS10")}, {"Comment", Var(u"Lab machine")}});
-        AddRow(servers.Get(), {{"Domain Name", Var(u"Lab Net")}, {"Server Name", Var(u"srv3")}, {"Comment", Var(u"10")}});
+        AddRow(servers.Get(),
+               {{"Domain Name", Var(u"LAB")}, {"Server Name", Var(u"WS10")}, {"Comment", Var(u"Lab machine")}});
+        AddRow(servers.Get(),
+               {{"Domain Name", Var(u"Lab Net")}, {"Server Name", Var(u"srv3")}, {"Comment", Var(u"10")}});
         ASSERT_EQ(servers->Close(), S_OK);
         ComPtr<_Recordset> files = OpenQuery("Select * from tblOpenFiles where 1=2");
         AddRow(files.Get(), {{"Path", Var(u"a")}, {"Locks", Var::R8(1.5)}, {"Opens", Var::I4(3)}});

@@ -78,8 +78,9 @@ TEST_F(FieldValue, APutTheColumnCannotHoldIsRefusedAtOnce)
             const ErrorText error = TakeError();
             EXPECT_EQ(error.iid, IID_Field);
             EXPECT_EQ(error.source, "ADODB.Field");
-            if (c.put == DB_E_ERRORSOCCURRED)
+            if (c.put == DB_E_ERRORSOCCURRED) {
                 EXPECT_NE(error.description.find("Multiple-step operation generated errors"), std::string::npos);
+            }
         }
         // A refused value leaves the row usable: the other columns are stored.
         ASSERT_EQ(rs->Update(Var::Missing().Get(), Var::Missing().Get()), S_OK) << TakeError().description;

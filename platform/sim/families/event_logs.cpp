@@ -20,7 +20,8 @@ HANDLE Open(LPCWSTR server, const char* operation)
         SetLastError(status);
         return nullptr;
     }
-    return AddHandleAs<HANDLE>(HandleKind::EventLog, std::make_shared<OpenLog>(OpenLog{target.network, target.computer}));
+    return AddHandleAs<HANDLE>(HandleKind::EventLog,
+                               std::make_shared<OpenLog>(OpenLog{target.network, target.computer}));
 }
 
 }  // namespace

@@ -29,7 +29,8 @@ SC_HANDLE WINAPI OpenSCManagerW(LPCWSTR lpMachineName, LPCWSTR lpDatabaseName, D
         SetLastError(status);
         return nullptr;
     }
-    return AddHandleAs<SC_HANDLE>(HandleKind::ServiceManager, std::make_shared<Manager>(Manager{target.network, target.computer}));
+    return AddHandleAs<SC_HANDLE>(HandleKind::ServiceManager,
+                                  std::make_shared<Manager>(Manager{target.network, target.computer}));
 }
 
 SC_HANDLE WINAPI OpenServiceW(SC_HANDLE hSCManager, LPCWSTR lpServiceName, DWORD dwDesiredAccess)

@@ -55,34 +55,46 @@ WString Expand(const WString& picture, const SYSTEMTIME& t, bool date)
         while (i + run < picture.size() && picture[i + run] == c) ++run;
         i += run;
         switch (c) {
-        case u'd':
-            if (run == 1 || run == 2)
-                out += Number(t.wDay, run);
-            else if (run == 3)
-                out += WString(kDays[t.wDayOfWeek % 7]).substr(0, 3);
-            else
-                out += kDays[t.wDayOfWeek % 7];
-            break;
-        case u'M':
-            if (run == 1 || run == 2)
-                out += Number(t.wMonth, run);
-            else if (run == 3)
-                out += WString(kMonths[t.wMonth - 1]).substr(0, 3);
-            else
-                out += kMonths[t.wMonth - 1];
-            break;
-        case u'y':
-            if (run <= 2)
-                out += Number(t.wYear % 100, run);
-            else
-                out += Number(t.wYear, 4);
-            break;
-        case u'g': out += u"A.D."; break;
-        case u'h': out += Number(t.wHour % 12 == 0 ? 12 : t.wHour % 12, run >= 2 ? 2 : 1); break;
-        case u'H': out += Number(t.wHour, run >= 2 ? 2 : 1); break;
-        case u'm': out += Number(t.wMinute, run >= 2 ? 2 : 1); break;
-        case u's': out += Number(t.wSecond, run >= 2 ? 2 : 1); break;
-        case u't': out += run == 1 ? WString(t.wHour < 12 ? u"A" : u"P") : WString(t.wHour < 12 ? u"AM" : u"PM"); break;
+            case u'd':
+                if (run == 1 || run == 2)
+                    out += Number(t.wDay, run);
+                else if (run == 3)
+                    out += WString(kDays[t.wDayOfWeek % 7]).substr(0, 3);
+                else
+                    out += kDays[t.wDayOfWeek % 7];
+                break;
+            case u'M':
+                if (run == 1 || run == 2)
+                    out += Number(t.wMonth, run);
+                else if (run == 3)
+                    out += WString(kMonths[t.wMonth - 1]).substr(0, 3);
+                else
+                    out += kMonths[t.wMonth - 1];
+                break;
+            case u'y':
+                if (run <= 2)
+                    out += Number(t.wYear % 100, run);
+                else
+                    out += Number(t.wYear, 4);
+                break;
+            case u'g':
+                out += u"A.D.";
+                break;
+            case u'h':
+                out += Number(t.wHour % 12 == 0 ? 12 : t.wHour % 12, run >= 2 ? 2 : 1);
+                break;
+            case u'H':
+                out += Number(t.wHour, run >= 2 ? 2 : 1);
+                break;
+            case u'm':
+                out += Number(t.wMinute, run >= 2 ? 2 : 1);
+                break;
+            case u's':
+                out += Number(t.wSecond, run >= 2 ? 2 : 1);
+                break;
+            case u't':
+                out += run == 1 ? WString(t.wHour < 12 ? u"A" : u"P") : WString(t.wHour < 12 ? u"AM" : u"PM");
+                break;
         }
     }
     return out;
@@ -94,7 +106,10 @@ bool ValidDate(const SYSTEMTIME& t)
            t.wDay <= sim::DaysInMonth(t.wYear, t.wMonth);
 }
 
-bool ValidTime(const SYSTEMTIME& t) { return t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 && t.wMilliseconds <= 999; }
+bool ValidTime(const SYSTEMTIME& t)
+{
+    return t.wHour <= 23 && t.wMinute <= 59 && t.wSecond <= 59 && t.wMilliseconds <= 999;
+}
 
 int Deliver(const WString& text, LPWSTR buffer, int size)
 {
@@ -131,7 +146,8 @@ int WINAPI GetDateFormatW(LCID Locale, DWORD dwFlags, const SYSTEMTIME* lpDate, 
     } else {
         GetLocalTime(&t);
     }
-    WString picture = lpFormat ? WString(lpFormat) : WString(dwFlags & DATE_LONGDATE ? u"dddd, MMMM d, yyyy" : u"M/d/yyyy");
+    WString picture =
+        lpFormat ? WString(lpFormat) : WString(dwFlags & DATE_LONGDATE ? u"dddd, MMMM d, yyyy" : u"M/d/yyyy");
     return Deliver(Expand(picture, t, true), lpDateStr, cchDate);
 }
 

@@ -28,7 +28,8 @@ unsigned HighestInsert(const WString& text)
         WCHAR next = text[i + 1];
         if (next >= u'1' && next <= u'9') {
             unsigned number = next - u'0';
-            if (i + 2 < text.size() && text[i + 2] >= u'0' && text[i + 2] <= u'9') number = number * 10 + (text[i + 2] - u'0');
+            if (i + 2 < text.size() && text[i + 2] >= u'0' && text[i + 2] <= u'9')
+                number = number * 10 + (text[i + 2] - u'0');
             if (number > highest) highest = number;
         }
         ++i;
@@ -94,7 +95,8 @@ bool Expand(const WString& text, DWORD flags, const std::vector<DWORD_PTR>* argu
         if (next >= u'1' && next <= u'9') {
             size_t start = i - 1;
             unsigned number = next - u'0';
-            if (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9') number = number * 10 + (text[++i] - u'0');
+            if (i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')
+                number = number * 10 + (text[++i] - u'0');
             std::string format;
             if (i + 1 < text.size() && text[i + 1] == u'!') {
                 size_t close = text.find(u'!', i + 2);
@@ -112,11 +114,21 @@ bool Expand(const WString& text, DWORD flags, const std::vector<DWORD_PTR>* argu
             continue;
         }
         switch (next) {
-        case u'n': out += u"\r\n"; break;
-        case u'r': out += u'\r'; break;
-        case u't': out += u'\t'; break;
-        case u'b': out += u' '; break;
-        default: out += next; break;  // %% %. %! %space and any other character stand for themselves
+            case u'n':
+                out += u"\r\n";
+                break;
+            case u'r':
+                out += u'\r';
+                break;
+            case u't':
+                out += u'\t';
+                break;
+            case u'b':
+                out += u' ';
+                break;
+            default:
+                out += next;
+                break;  // %% %. %! %space and any other character stand for themselves
         }
     }
     return true;
@@ -144,7 +156,8 @@ DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, 
         DWORD failure = ERROR_MR_MID_NOT_FOUND;
         if (dwFlags & FORMAT_MESSAGE_FROM_HMODULE) {
             // A null module is the program itself, which carries no messages.
-            moduleMessages = lpSource ? sim::ModuleMessages(static_cast<HMODULE>(const_cast<void*>(lpSource))) : nullptr;
+            moduleMessages =
+                lpSource ? sim::ModuleMessages(static_cast<HMODULE>(const_cast<void*>(lpSource))) : nullptr;
             if (moduleMessages)
                 found = moduleMessages->Find(dwMessageId);
             else

@@ -63,22 +63,25 @@ constexpr Entry kSystem[] = {
     {1012, u"The configuration registry key could not be read."},
     {1018, u"Illegal operation attempted on a registry key that has been marked for deletion."},
     {1052, u"The requested control is not valid for this service."},
-    {1058, u"The service cannot be started, either because it is disabled or because it has no enabled devices "
-           u"associated with it."},
+    {1058,
+     u"The service cannot be started, either because it is disabled or because it has no enabled devices "
+     u"associated with it."},
     {1060, u"The specified service does not exist as an installed service."},
     {1062, u"The service has not been started."},
     {1168, u"Element not found."},
     {1200, u"The specified device name is invalid."},
     {1201, u"The device is not currently connected but it is a remembered connection."},
     {1202, u"The local device name has a remembered connection to another network resource."},
-    {1203, u"The network path was either typed incorrectly, does not exist, or the network provider is not currently "
-           u"available. Please try retyping the path or contact your network administrator."},
+    {1203,
+     u"The network path was either typed incorrectly, does not exist, or the network provider is not currently "
+     u"available. Please try retyping the path or contact your network administrator."},
     {1204, u"The specified network provider name is invalid."},
     {1208, u"An extended error has occurred."},
     {1210, u"The format of the specified computer name is invalid."},
     {1212, u"The format of the specified domain name is invalid."},
-    {1219, u"Multiple connections to a server or shared resource by the same user, using more than one user name, "
-           u"are not allowed. Disconnect all previous connections to the server or shared resource and try again."},
+    {1219,
+     u"Multiple connections to a server or shared resource by the same user, using more than one user name, "
+     u"are not allowed. Disconnect all previous connections to the server or shared resource and try again."},
     {1222, u"The network is not present or not started."},
     {1223, u"The operation was canceled by the user."},
     {1300, u"Not all privileges or groups referenced are assigned to the caller."},
@@ -98,8 +101,9 @@ constexpr Entry kSystem[] = {
     {1726, u"The remote procedure call failed."},
     {1753, u"There are no more endpoints available from the endpoint mapper."},
     {1786, u"The workstation does not have a trust secret."},
-    {1787, u"The security database on the server does not have a computer account for this workstation trust "
-           u"relationship."},
+    {1787,
+     u"The security database on the server does not have a computer account for this workstation trust "
+     u"relationship."},
     {1788, u"The trust relationship between the primary domain and the trusted domain failed."},
     {1789, u"The trust relationship between this workstation and the primary domain failed."},
     {1801, u"The printer name is invalid."},
@@ -113,13 +117,15 @@ constexpr Entry kSystem[] = {
     {6118, u"The list of servers for this workgroup is not currently available"},
     {10014, u"The system detected an invalid pointer address in attempting to use a pointer argument in a call."},
     {10022, u"An invalid argument was supplied."},
-    {10091, u"WSAStartup cannot function at this time because the underlying system it uses to provide network "
-            u"services is currently unavailable."},
+    {10091,
+     u"WSAStartup cannot function at this time because the underlying system it uses to provide network "
+     u"services is currently unavailable."},
     {10092, u"The Windows Sockets version requested is not supported."},
     {10093, u"Either the application has not called WSAStartup, or WSAStartup failed."},
     {11001, u"No such host is known."},
-    {11002, u"This is usually a temporary error during hostname resolution and means that the local server did not "
-            u"receive a response from an authoritative server."},
+    {11002,
+     u"This is usually a temporary error during hostname resolution and means that the local server did not "
+     u"receive a response from an authoritative server."},
     {11004, u"The requested name is valid, but no data of the requested type was found."},
 };
 
@@ -165,7 +171,8 @@ constexpr Entry kNetwork[] = {
 std::vector<std::pair<DWORD, WString>> Messages(const Entry* begin, const Entry* end)
 {
     std::vector<std::pair<DWORD, WString>> messages;
-    for (const Entry* entry = begin; entry != end; ++entry) messages.emplace_back(entry->id, WString(entry->text) + u"\r\n");
+    for (const Entry* entry = begin; entry != end; ++entry)
+        messages.emplace_back(entry->id, WString(entry->text) + u"\r\n");
     return messages;
 }
 
@@ -191,8 +198,7 @@ const MessageTable& SystemMessages()
 
 std::shared_ptr<const MessageTable> NetworkMessages()
 {
-    static const auto table =
-        std::make_shared<const MessageTable>(Messages(std::begin(kNetwork), std::end(kNetwork)));
+    static const auto table = std::make_shared<const MessageTable>(Messages(std::begin(kNetwork), std::end(kNetwork)));
     return table;
 }
 

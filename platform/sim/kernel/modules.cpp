@@ -1,9 +1,9 @@
 // Modules loaded as data files, for their message tables.
+#include "platform/sim/modules.h"
 #include "message_tables.h"
 #include "platform/kernel.h"
 #include "platform/sim/handle_table.h"
 #include "platform/sim/installation.h"
-#include "platform/sim/modules.h"
 #include "platform/sim/names.h"
 
 namespace sim {

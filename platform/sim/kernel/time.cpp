@@ -117,7 +117,10 @@ LONG WINAPI CompareFileTime(const FILETIME* lpFileTime1, const FILETIME* lpFileT
     return a < b ? -1 : (a > b ? 1 : 0);
 }
 
-void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime) { *lpSystemTimeAsFileTime = FromTicks(NowTicks()); }
+void WINAPI GetSystemTimeAsFileTime(LPFILETIME lpSystemTimeAsFileTime)
+{
+    *lpSystemTimeAsFileTime = FromTicks(NowTicks());
+}
 
 void WINAPI GetSystemTime(LPSYSTEMTIME lpSystemTime)
 {

@@ -1,5 +1,6 @@
 #include "json_stream.h"
 
+#include <fstream>
 #include <vector>
 
 #include "platform/sim/network.h"
@@ -7,6 +8,25 @@
 namespace sim::loader {
 
 namespace {
+
+// Line and column (from 1) of a byte offset.
+using Locate = std::function<std::pair<size_t, size_t>(size_t)>;
+
+template <typename Chars>
+std::pair<size_t, size_t> LineAndColumn(Chars& chars, size_t offset)
+{
+    size_t line = 1, column = 1;
+    char c;
+    for (size_t i = 0; i < offset && chars.Next(c); ++i) {
+        if (c == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return {line, column};
+}
 
 // "/a/b" with '~' and '/' escaped as JSON pointers escape them.
 std::string PathSegment(const std::string& name)
@@ -31,9 +51,9 @@ public:
     using string_t = Json::string_t;
     using binary_t = Json::binary_t;
 
-    StreamingBuilder(std::string_view text, const std::string& source,
+    StreamingBuilder(const Locate& locate, const std::string& source,
                      const std::function<void(size_t, Json&)>& computer)
-        : m_text(text), m_source(source), m_computer(computer)
+        : m_locate(locate), m_source(source), m_computer(computer)
     {
     }
 
@@ -66,19 +86,8 @@ public:
 
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& ex)
     {
-        size_t line = 1;
-        size_t column = 1;
-        size_t end = std::min(position, m_text.size());
         // The position is one past the offending character.
-        if (end > 0) --end;
-        for (size_t i = 0; i < end; ++i) {
-            if (m_text[i] == '\n') {
-                ++line;
-                column = 1;
-            } else {
-                ++column;
-            }
-        }
+        auto [line, column] = m_locate(position > 0 ? position - 1 : 0);
         std::string what = ex.what();
         // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." -> "syntax error ..."
         size_t colon = what.find(": ");
@@ -155,7 +164,7 @@ private:
         ++frame.streamedIndex;
     }
 
-    std::string_view m_text;
+    const Locate& m_locate;
     const std::string& m_source;
     const std::function<void(size_t, Json&)>& m_computer;
     Json m_root;
@@ -168,12 +177,36 @@ private:
 Json ParseStreaming(std::string_view text, const std::string& source,
                     const std::function<void(size_t index, Json& element)>& computer)
 {
-    StreamingBuilder builder(text, source, computer);
+    Locate locate = [text](size_t offset) {
+        struct Chars {
+            std::string_view text;
+            size_t at = 0;
+            bool Next(char& c) { return at < text.size() ? (c = text[at++], true) : false; }
+        } chars{text};
+        return LineAndColumn(chars, offset);
+    };
+    StreamingBuilder builder(locate, source, computer);
     bool ok = Json::sax_parse(text.begin(), text.end(), &builder, Json::input_format_t::json, true, true);
-    if (!ok) {
-        if (builder.Error().empty()) throw LoadError(source + ": malformed JSON");
-        throw LoadError(builder.Error());
-    }
+    if (!ok) throw LoadError(builder.Error().empty() ? source + ": malformed JSON" : builder.Error());
+    return std::move(builder.Root());
+}
+
+Json ParseStreamingFile(const std::string& path, const std::function<void(size_t index, Json& element)>& computer)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw LoadError(path + ": cannot be read");
+    // Lines are counted only for a message, by reading the file again.
+    Locate locate = [&path](size_t offset) {
+        struct Chars {
+            std::ifstream in;
+            bool Next(char& c) { return static_cast<bool>(in.get(c)); }
+        } chars{std::ifstream(path, std::ios::binary)};
+        return LineAndColumn(chars, offset);
+    };
+    StreamingBuilder builder(locate, path, computer);
+    bool ok = Json::sax_parse(file, &builder, Json::input_format_t::json, true, true);
+    if (file.bad()) throw LoadError(path + ": cannot be read");
+    if (!ok) throw LoadError(builder.Error().empty() ? path + ": malformed JSON" : builder.Error());
     return std::move(builder.Root());
 }
 

@@ -20,5 +20,7 @@ using Json = nlohmann::ordered_json;
 // "<source>: <path>: duplicate field ..." for repeated members.
 Json ParseStreaming(std::string_view text, const std::string& source,
                     const std::function<void(size_t index, Json& element)>& computer);
+// The same, reading the file as it parses (the file is never held whole).
+Json ParseStreamingFile(const std::string& path, const std::function<void(size_t index, Json& element)>& computer);
 
 }  // namespace sim::loader

@@ -1,22 +1,27 @@
 // A whole description: read every section, resolve, and only then hand the
 // network out, so a refused description never leaves anything half-loaded.
-#include <fstream>
-#include <sstream>
+#include <functional>
 
 #include "platform/sim/network.h"
 #include "sections.h"
 
 namespace sim {
 
-std::shared_ptr<const Network> ParseNetwork(std::string_view json, const std::string& sourceName)
+namespace {
+
+using namespace loader;
+
+// Reads the document (computers arrive one by one through `read`), then the
+// other sections, and ties everything together.
+std::shared_ptr<const Network> Load(const std::string& sourceName,
+                                    const std::function<Json(const std::function<void(size_t, Json&)>&)>& read)
 {
-    using namespace loader;
     Context context(sourceName);
     Build build(context);
     build.network->source = sourceName;
     build.Descriptor(DefaultKeyDescriptor());
 
-    Json document = ParseStreaming(json, sourceName, [&](size_t index, Json& element) {
+    Json document = read([&](size_t index, Json& element) {
         ReadComputer(Node{context, element, "/computers/" + std::to_string(index)}, build);
     });
     Node root{context, document, ""};
@@ -32,14 +37,19 @@ std::shared_ptr<const Network> ParseNetwork(std::string_view json, const std::st
     return build.network;
 }
 
+}  // namespace
+
+std::shared_ptr<const Network> ParseNetwork(std::string_view json, const std::string& sourceName)
+{
+    return Load(sourceName, [&](const std::function<void(size_t, Json&)>& computer) {
+        return ParseStreaming(json, sourceName, computer);
+    });
+}
+
 std::shared_ptr<const Network> LoadNetworkFile(const std::string& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw LoadError(path + ": cannot be read");
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (file.bad()) throw LoadError(path + ": cannot be read");
-    return ParseNetwork(text.str(), path);
+    return Load(path,
+                [&](const std::function<void(size_t, Json&)>& computer) { return ParseStreamingFile(path, computer); });
 }
 
 }  // namespace sim

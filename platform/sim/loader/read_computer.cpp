@@ -93,7 +93,8 @@ Architecture ReadArchitecture(const Node& node)
 WString ReadSystemRoot(const Node& node)
 {
     WString root = node.Text();
-    bool driveForm = root.size() >= 3 && ((root[0] >= u'A' && root[0] <= u'Z') || (root[0] >= u'a' && root[0] <= u'z')) &&
+    bool driveForm = root.size() >= 3 &&
+                     ((root[0] >= u'A' && root[0] <= u'Z') || (root[0] >= u'a' && root[0] <= u'z')) &&
                      root[1] == u':' && root[2] == u'\\' && root.back() != u'\\';
     if (!driveForm) node.Fail("expected a folder such as \"C:\\\\WINDOWS\", found \"" + node.Utf8() + "\"");
     return root;
@@ -103,29 +104,31 @@ WString ReadSystemRoot(const Node& node)
 
 void ReadComputer(const Node& node, Build& build)
 {
-    Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable",
-                         "listed", "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys"});
+    Fields fields(node,
+                  {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
+                   "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry", "standardKeys"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
     computer.name = name.Text();
     CheckComputerName(name, computer.name);
-    auto [previous, added] = build.computerPaths.emplace(ToUpperText(computer.name), name.path);
-    if (!added)
-        name.Fail("duplicate computer name \"" + ToUtf8(computer.name) + "\" (also at " + previous->second + ")");
+    const uint32_t index = static_cast<uint32_t>(network.computers.size());
+    if (uint32_t first = network.IndexComputer(computer.name, index); first != index)
+        name.Fail("duplicate computer name \"" + ToUtf8(computer.name) + "\" (also at " +
+                  Build::ComputerPath(first, "name") + ")");
 
     PendingComputer pending;
-    if (auto domain = fields.Get("domain")) pending.domain = {domain->Text(), domain->path};
-    pending.typePath = fields.Path() + "/type";
+    if (auto domain = fields.Get("domain")) pending.domainName = build.DomainNameReference(domain->Text());
 
     computer.platformId = static_cast<uint16_t>(fields.Number("platform", PLATFORM_ID_NT, 0, 0xFFFF));
     if (auto version = fields.Get("version")) ReadVersion(*version, computer);
-    computer.type = fields.Has("type") ? ReadType(fields.Required("type")) : (SV_TYPE_WORKSTATION | SV_TYPE_SERVER | SV_TYPE_NT);
+    computer.type =
+        fields.Has("type") ? ReadType(fields.Required("type")) : (SV_TYPE_WORKSTATION | SV_TYPE_SERVER | SV_TYPE_NT);
     computer.comment = network.texts.Intern(fields.Text("comment"));
     if (auto addresses = fields.Get("addresses")) {
         addresses->ExpectArray();
-        for (size_t i = 0; i < addresses->json.size(); ++i) computer.addresses.push_back(ReadAddress(addresses->Element(i)));
+        for (size_t i = 0; i < addresses->json.size(); ++i)
+            computer.addresses.push_back(ReadAddress(addresses->Element(i)));
     }
     computer.reachable = fields.Bool("reachable", true);
     computer.listed = fields.Bool("listed", true);
@@ -135,7 +138,6 @@ void ReadComputer(const Node& node, Build& build)
     if (auto sid = fields.Get("sid")) {
         computer.sid = ReadSid(*sid);
         pending.hasSid = true;
-        pending.sidPath = sid->path;
     } else {
         computer.sid = DerivedDomainSid(computer.name);
     }
@@ -145,6 +147,7 @@ void ReadComputer(const Node& node, Build& build)
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
 
+    computer.index = index;
     network.computers.push_back(std::move(computer));
     build.computers.push_back(std::move(pending));
 }

@@ -19,7 +19,8 @@ void ReadDomains(const Node& node, Build& build)
         if (domain.name.empty() || domain.name.find_first_of(u"\\/:*?\"<>|") != WString::npos)
             name.Fail("invalid domain name \"" + ToUtf8(domain.name) + "\"");
         auto [previous, added] = seen.emplace(ToUpperText(domain.name), name.path);
-        if (!added) name.Fail("duplicate domain name \"" + ToUtf8(domain.name) + "\" (also at " + previous->second + ")");
+        if (!added)
+            name.Fail("duplicate domain name \"" + ToUtf8(domain.name) + "\" (also at " + previous->second + ")");
         domain.kind = fields.Bool("workgroup", false) ? DomainKind::Workgroup : DomainKind::Domain;
         bool workgroup = domain.kind == DomainKind::Workgroup;
         for (const char* domainOnly : {"sid", "trusts", "trustAccounts", "accounts"})

@@ -18,8 +18,8 @@ void ReadLogon(const Node& node, Build& build)
             else if (answer == "accept")
                 logon.prompt = PromptAnswer::Accept;
             else
-                prompt->Fail("expected \"decline\", \"accept\" or {\"user\": ..., \"password\": ...}, found \"" + answer +
-                             "\"");
+                prompt->Fail("expected \"decline\", \"accept\" or {\"user\": ..., \"password\": ...}, found \"" +
+                             answer + "\"");
         } else {
             Fields entered(*prompt, {"user", "password"});
             logon.prompt = PromptAnswer::Enter;

@@ -15,8 +15,8 @@ namespace sim::loader {
 namespace {
 
 // Keys the description does not date were last written here.
-constexpr uint64_t kDefaultWritten = static_cast<uint64_t>(DaysFromCivil(2011, 6, 1) * kTicksPerDay + kUnixEpochTicks +
-                                                           8 * 3600 * kTicksPerSecond);
+constexpr uint64_t kDefaultWritten =
+    static_cast<uint64_t>(DaysFromCivil(2011, 6, 1) * kTicksPerDay + kUnixEpochTicks + 8 * 3600 * kTicksPerSecond);
 
 struct RootName {
     const char* shortName;
@@ -61,7 +61,7 @@ std::string HexBytes(const Node& node)
     int pending = -1;
     for (char c : text) {
         if (c == ' ' || c == ',') continue;
-        int digit = (c >= '0' && c <= '9') ? c - '0'
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
                     : (c >= 'a' && c <= 'f') ? c - 'a' + 10
                     : (c >= 'A' && c <= 'F') ? c - 'A' + 10
                                              : -1;
@@ -140,9 +140,12 @@ constexpr VersionFacts kVersions[] = {
 const char16_t* ArchitectureName(Architecture architecture)
 {
     switch (architecture) {
-    case Architecture::Amd64: return u"AMD64";
-    case Architecture::Ia64: return u"IA64";
-    default: return u"x86";
+        case Architecture::Amd64:
+            return u"AMD64";
+        case Architecture::Ia64:
+            return u"IA64";
+        default:
+            return u"x86";
     }
 }
 
@@ -168,8 +171,8 @@ void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& us
     writer.Text(machine, environment, u"NUMBER_OF_PROCESSORS", u"1");
     writer.Text(machine, environment, u"OS", u"Windows_NT");
     writer.Text(machine, environment, u"windir", u"%SystemRoot%", REG_EXPAND_SZ);
-    writer.Text(machine, u"SYSTEM\\CurrentControlSet\\Control\\Windows", u"SystemDirectory",
-                u"%SystemRoot%\\system32", REG_EXPAND_SZ);
+    writer.Text(machine, u"SYSTEM\\CurrentControlSet\\Control\\Windows", u"SystemDirectory", u"%SystemRoot%\\system32",
+                REG_EXPAND_SZ);
     writer.Text(machine, u"SYSTEM\\Setup", u"SystemPartition", u"\\Device\\HarddiskVolume1");
     writer.Text(users, u".DEFAULT\\Control Panel\\International", u"sCountry", u"United States");
 }
@@ -211,7 +214,8 @@ void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWrit
     Node data = fields.Required(kind.c_str());
     if (kind == "sz") return writer.Set(key, name, REG_SZ, TextBytes(data.Text()));
     if (kind == "expand_sz") return writer.Set(key, name, REG_EXPAND_SZ, TextBytes(data.Text()));
-    if (kind == "link") return writer.Set(key, name, REG_LINK, TextBytes(data.Text()).substr(0, data.Text().size() * 2));
+    if (kind == "link")
+        return writer.Set(key, name, REG_LINK, TextBytes(data.Text()).substr(0, data.Text().size() * 2));
     if (kind == "multi_sz") return writer.Set(key, name, REG_MULTI_SZ, MultiTextBytes(data.Texts()));
     if (kind == "dword")
         return writer.Set(key, name, REG_DWORD, NumberBytes(static_cast<uint32_t>(data.Number(0, 0xFFFFFFFF))));
@@ -233,6 +237,7 @@ void ReadKey(const Node& node, RegistryKey& key, TreeWriter& writer, Build& buil
     if (auto security = fields.Get("security")) key.security = build.Descriptor(ReadSecurity(*security));
     if (auto values = fields.Get("values")) {
         values->ExpectObject();
+        key.values.reserve(key.values.size() + values->json.size());
         for (const auto& member : values->json.items()) {
             WString name = FromUtf8(member.key());
             if (name.size() > 16383) values->Fail("value name too long");
@@ -279,37 +284,39 @@ std::shared_ptr<const Registry> Build::StandardRegistry(const Computer& computer
     return shared;
 }
 
-std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys, const Computer& computer,
-                                             Build& build)
+std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys,
+                                             const Computer& computer, Build& build)
 {
     if (!node) return standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
 
     TreeWriter writer(build.network->texts);
-    std::array<std::unique_ptr<RegistryKey>, kRegistryRoots> roots;
-    std::shared_ptr<const Registry> standard = standardKeys ? build.StandardRegistry(computer) : nullptr;
-    for (size_t i = 0; i < kRegistryRoots; ++i) {
-        if (standard && standard->roots[i])
-            roots[i] = std::make_unique<RegistryKey>(*standard->roots[i]);
-        else if (i == static_cast<size_t>(RegistryRoot::LocalMachine) || i == static_cast<size_t>(RegistryRoot::Users))
-            roots[i] = NewRoot();
-    }
-    if (node) {
-        node->ExpectObject();
-        for (const auto& member : node->json.items()) {
-            Node keyNode{node->context, member.value(), node->path + "/" + member.key()};
-            WString path = FromUtf8(member.key());
-            size_t slash = path.find(u'\\');
-            RegistryRoot root = ReadRoot(keyNode, std::u16string_view(path).substr(0, slash));
-            std::u16string_view below =
-                slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
-            if (slash != WString::npos) CheckKeyPath(keyNode, below);
-            auto& rootKey = roots[static_cast<size_t>(root)];
-            if (!rootKey) rootKey = NewRoot();
-            ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
+    std::shared_ptr<const Registry> base = standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
+    // Only the roots the description writes to are copied; the others stay
+    // shared with every computer of the same kind.
+    std::array<std::unique_ptr<RegistryKey>, kRegistryRoots> written;
+    node->ExpectObject();
+    for (const auto& member : node->json.items()) {
+        Node keyNode{node->context, member.value(), node->path + "/" + member.key()};
+        WString path = FromUtf8(member.key());
+        size_t slash = path.find(u'\\');
+        RegistryRoot root = ReadRoot(keyNode, std::u16string_view(path).substr(0, slash));
+        std::u16string_view below =
+            slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
+        if (slash != WString::npos) CheckKeyPath(keyNode, below);
+        auto& rootKey = written[static_cast<size_t>(root)];
+        if (!rootKey) {
+            const auto& shared = base->roots[static_cast<size_t>(root)];
+            rootKey = shared ? std::make_unique<RegistryKey>(*shared) : NewRoot();
         }
+        ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
     }
     auto registry = std::make_shared<Registry>();
-    for (size_t i = 0; i < kRegistryRoots; ++i) registry->roots[i] = std::move(roots[i]);
+    for (size_t i = 0; i < kRegistryRoots; ++i) {
+        if (written[i])
+            registry->roots[i] = std::move(written[i]);
+        else
+            registry->roots[i] = base->roots[i];
+    }
     return registry;
 }
 
@@ -317,6 +324,13 @@ std::shared_ptr<const Registry> Build::EmptyRegistry()
 {
     if (!m_emptyRegistry) m_emptyRegistry = MakeRegistry(NewRoot(), NewRoot());
     return m_emptyRegistry;
+}
+
+uint32_t Build::DomainNameReference(const WString& name)
+{
+    auto [at, added] = m_domainNameIndex.emplace(name, static_cast<uint32_t>(domainNames.size()));
+    if (added) domainNames.push_back(name);
+    return at->second;
 }
 
 uint32_t Build::Descriptor(const std::string& bytes)

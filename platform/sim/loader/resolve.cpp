@@ -42,6 +42,7 @@ void AddDefaultLocalComputer(Build& build)
     computer.addresses.push_back(0x0100007F);  // 127.0.0.1
     computer.sid = DerivedDomainSid(computer.name);
     computer.registry = build.StandardRegistry(computer);
+    computer.index = static_cast<uint32_t>(network.computers.size());
     network.computers.push_back(std::move(computer));
     build.computers.push_back({});
 }
@@ -52,10 +53,11 @@ void ResolveComputers(Build& build)
     for (size_t i = 0; i < network.computers.size(); ++i) {
         Computer& computer = network.computers[i];
         const PendingComputer& pending = build.computers[i];
-        if (!pending.domain.name.empty()) {
-            const Domain* domain = network.FindDomain(pending.domain.name);
+        if (pending.domainName != PendingComputer::kFirstDomain) {
+            const WString& name = build.domainNames[pending.domainName];
+            const Domain* domain = network.FindDomain(name);
             if (!domain)
-                build.context.Fail(pending.domain.path, "unknown domain \"" + ToUtf8(pending.domain.name) + "\"");
+                build.context.Fail(Build::ComputerPath(i, "domain"), "unknown domain \"" + ToUtf8(name) + "\"");
             computer.domain = static_cast<uint16_t>(domain - network.domains.data());
         }
         Domain& domain = network.domains[computer.domain];
@@ -63,7 +65,8 @@ void ResolveComputers(Build& build)
         // workgroup has none.
         if (!computer.HasControllerBits() || domain.kind == DomainKind::Workgroup) continue;
         computer.controller = true;
-        if (pending.hasSid) build.context.Fail(pending.sidPath, "a domain controller's SID is its domain's");
+        if (pending.hasSid)
+            build.context.Fail(Build::ComputerPath(i, "sid"), "a domain controller's SID is its domain's");
         computer.sid = domain.sid;
         // The first primary controller of a domain is the one it answers with.
         if ((computer.type & SV_TYPE_DOMAIN_CTRL) && domain.primaryController < 0) {
@@ -87,7 +90,8 @@ void ResolveDomains(Build& build)
             if (!computer) build.context.Fail(listed.path, "unknown computer \"" + ToUtf8(listed.name) + "\"");
             uint32_t index = static_cast<uint32_t>(network.IndexOf(*computer));
             if (computer->domain != d)
-                build.context.Fail(listed.path, "computer " + ToUtf8(computer->name) + " is not in " + ToUtf8(domain.name));
+                build.context.Fail(listed.path,
+                                   "computer " + ToUtf8(computer->name) + " is not in " + ToUtf8(domain.name));
             if (!computer->listed)
                 build.context.Fail(listed.path, "computer " + ToUtf8(computer->name) + " is marked \"listed\": false");
             if (std::find(domain.browser.begin(), domain.browser.end(), index) != domain.browser.end())

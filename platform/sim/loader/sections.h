@@ -27,10 +27,11 @@ struct PendingDomain {
     bool hasTrustAccounts = false;
 };
 
+// Kept small: a network may hold many thousands of computers, and their
+// paths can be rebuilt from the index ("/computers/<i>/...") when needed.
 struct PendingComputer {
-    NameReference domain;  // empty name: the first domain
-    std::string typePath;
-    std::string sidPath;
+    static constexpr uint32_t kFirstDomain = UINT32_MAX;
+    uint32_t domainName = kFirstDomain;  // index in Build::domainNames
     bool hasSid = false;
 };
 
@@ -42,9 +43,14 @@ public:
     std::shared_ptr<Network> network;
     std::vector<PendingDomain> domains;
     std::vector<PendingComputer> computers;
-    std::map<WString, std::string> computerPaths;  // upper-case name -> where it was defined
+    std::vector<WString> domainNames;  // the domain names computers name, each once
     NameReference local;
 
+    uint32_t DomainNameReference(const WString& name);
+    static std::string ComputerPath(size_t index, const char* field)
+    {
+        return "/computers/" + std::to_string(index) + "/" + field;
+    }
     // Interned security descriptors (index in network->descriptors).
     uint32_t Descriptor(const std::string& bytes);
     // The standard keys of a computer of this kind, shared between computers.
@@ -56,6 +62,7 @@ private:
     std::map<std::string, uint32_t> m_descriptorIndex;
     std::map<std::string, std::shared_ptr<const Registry>> m_standardRegistries;
     std::shared_ptr<const Registry> m_emptyRegistry;
+    std::map<WString, uint32_t> m_domainNameIndex;
 };
 
 void ReadLogon(const Node& node, Build& build);
@@ -66,8 +73,8 @@ std::unique_ptr<AccessRule> ReadAccess(const Node& node);
 std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
 // The computer's registry: the description's keys and values, over the
 // standard keys of its version when it asks for them ("standardKeys").
-std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys, const Computer& computer,
-                                             Build& build);
+std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys,
+                                             const Computer& computer, Build& build);
 // A security descriptor object -> its self-relative bytes.
 std::string ReadSecurity(const Node& node);
 // The default descriptor of registry keys.

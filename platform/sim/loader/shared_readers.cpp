@@ -27,8 +27,8 @@ uint64_t ReadTime(const Node& node)
     int year = 0;
     unsigned month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char zone = 0, extra = 0;
-    int fields = std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c%c", &year, &month, &day, &hour, &minute,
-                             &second, &zone, &extra);
+    int fields = std::sscanf(text.c_str(), "%4d-%2u-%2uT%2u:%2u:%2u%c%c", &year, &month, &day, &hour, &minute, &second,
+                             &zone, &extra);
     bool dateOnly = fields == 3 && text.size() == 10;
     bool full = fields == 7 && zone == 'Z';
     if ((!dateOnly && !full) || year < 1601 || year > 30827 || month < 1 || month > 12 || day < 1 ||

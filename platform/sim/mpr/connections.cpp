@@ -88,16 +88,18 @@ DWORD Connect(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD fla
     if (!accepted) {
         if (!(flags & CONNECT_INTERACTIVE)) return ERROR_LOGON_FAILURE;
         switch (network.logon.prompt) {
-        case PromptAnswer::Decline: return ERROR_CANCELLED;
-        case PromptAnswer::Accept:
-            offeredUser = AcceptedUser(network, *computer);
-            accepted = true;
-            break;
-        case PromptAnswer::Enter:
-            offeredUser = network.logon.entered.user;
-            if (!Accepts(network, *computer, offeredUser, network.logon.entered.password)) return ERROR_LOGON_FAILURE;
-            accepted = true;
-            break;
+            case PromptAnswer::Decline:
+                return ERROR_CANCELLED;
+            case PromptAnswer::Accept:
+                offeredUser = AcceptedUser(network, *computer);
+                accepted = true;
+                break;
+            case PromptAnswer::Enter:
+                offeredUser = network.logon.entered.user;
+                if (!Accepts(network, *computer, offeredUser, network.logon.entered.password))
+                    return ERROR_LOGON_FAILURE;
+                accepted = true;
+                break;
         }
     }
 

@@ -1,6 +1,6 @@
 // The network family's buffers.
-#include "platform/netapi.h"
 #include "platform/sim/buffers.h"
+#include "platform/netapi.h"
 
 NET_API_STATUS NetApiBufferAllocate(DWORD ByteCount, LPVOID* Buffer)
 {

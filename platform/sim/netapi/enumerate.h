@@ -16,8 +16,8 @@ NET_API_STATUS HandOut(const Target& target, const std::vector<Entry>& entries, 
                        const std::function<size_t(const Entry&)>& bytes,
                        const std::function<void(Records<Record>&, size_t, const Entry&)>& fill)
 {
-    Page page = ChoosePage(entries.size(), ResumeFrom(resume), prefmaxlen, target,
-                           [&](size_t i) { return bytes(entries[i]); });
+    Page page =
+        ChoosePage(entries.size(), ResumeFrom(resume), prefmaxlen, target, [&](size_t i) { return bytes(entries[i]); });
     Records<Record> records(page.count);
     for (size_t i = 0; i < page.count; ++i) fill(records, i, entries[page.first + i]);
     *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));

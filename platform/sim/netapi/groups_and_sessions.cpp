@@ -20,8 +20,8 @@ NET_API_STATUS EmptyList(const WCHAR* server, const char* operation, LPBYTE* buf
 
 }  // namespace
 
-NET_API_STATUS NetLocalGroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
-                                 LPDWORD entriesread, LPDWORD totalentries, PDWORD_PTR resumehandle)
+NET_API_STATUS NetLocalGroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
+                                 LPDWORD totalentries, PDWORD_PTR resumehandle)
 {
     (void)prefmaxlen;
     if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;

@@ -95,12 +95,12 @@ NET_API_STATUS NetServerEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DW
     if (DWORD status = Reach(servername, "NetServerEnum", target, true)) return status;
     if (WantsDomains(servertype)) {
         return level == 100 ? EnumerateDomains<SERVER_INFO_100>(target, level, bufptr, prefmaxlen, entriesread,
-                                                                 totalentries, resume_handle)
+                                                                totalentries, resume_handle)
                             : EnumerateDomains<SERVER_INFO_101>(target, level, bufptr, prefmaxlen, entriesread,
                                                                 totalentries, resume_handle);
     }
-    const Domain* listed = domain && *domain ? target.network->FindDomain(domain)
-                                             : &target.network->domains[target.computer->domain];
+    const Domain* listed =
+        domain && *domain ? target.network->FindDomain(domain) : &target.network->domains[target.computer->domain];
     if (!listed) return ERROR_NO_BROWSER_SERVERS_FOUND;
     return level == 100 ? EnumerateComputers<SERVER_INFO_100>(target, *listed, level, servertype, bufptr, prefmaxlen,
                                                               entriesread, totalentries, resume_handle)

@@ -29,10 +29,14 @@ std::vector<ShareEntry> SharesOf(const Computer& computer)
 size_t Bytes(DWORD level, const ShareEntry& share)
 {
     switch (level) {
-    case 0: return sizeof(SHARE_INFO_0) + TextBytes(share.name);
-    case 1: return sizeof(SHARE_INFO_1) + TextBytes(share.name) + TextBytes(share.remark);
-    case 2: return sizeof(SHARE_INFO_2) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
-    default: return sizeof(SHARE_INFO_502) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
+        case 0:
+            return sizeof(SHARE_INFO_0) + TextBytes(share.name);
+        case 1:
+            return sizeof(SHARE_INFO_1) + TextBytes(share.name) + TextBytes(share.remark);
+        case 2:
+            return sizeof(SHARE_INFO_2) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
+        default:
+            return sizeof(SHARE_INFO_502) + TextBytes(share.name) + TextBytes(share.remark) + TextBytes(share.path);
     }
 }
 
@@ -81,11 +85,18 @@ NET_API_STATUS NetShareEnum(LMSTR servername, DWORD level, LPBYTE* bufptr, DWORD
     if (DWORD status = Reach(servername, "NetShareEnum", target, true)) return status;
     std::vector<ShareEntry> shares = SharesOf(*target.computer);
     switch (level) {
-    case 0: return Enumerate<SHARE_INFO_0>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
-    case 1: return Enumerate<SHARE_INFO_1>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
-    case 2: return Enumerate<SHARE_INFO_2>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
-    default:
-        return Enumerate<SHARE_INFO_502>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+        case 0:
+            return Enumerate<SHARE_INFO_0>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries,
+                                           resume_handle);
+        case 1:
+            return Enumerate<SHARE_INFO_1>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries,
+                                           resume_handle);
+        case 2:
+            return Enumerate<SHARE_INFO_2>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries,
+                                           resume_handle);
+        default:
+            return Enumerate<SHARE_INFO_502>(target, level, shares, prefmaxlen, bufptr, entriesread, totalentries,
+                                             resume_handle);
     }
 }
 
@@ -101,11 +112,18 @@ NET_API_STATUS NetShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPB
         DWORD read = 0;
         std::vector<ShareEntry> one{share};
         switch (level) {
-        case 0: return Enumerate<SHARE_INFO_0>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
-        case 1: return Enumerate<SHARE_INFO_1>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
-        case 2: return Enumerate<SHARE_INFO_2>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
-        default:
-            return Enumerate<SHARE_INFO_502>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr, nullptr);
+            case 0:
+                return Enumerate<SHARE_INFO_0>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr,
+                                               nullptr);
+            case 1:
+                return Enumerate<SHARE_INFO_1>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr,
+                                               nullptr);
+            case 2:
+                return Enumerate<SHARE_INFO_2>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr,
+                                               nullptr);
+            default:
+                return Enumerate<SHARE_INFO_502>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr,
+                                                 nullptr);
         }
     }
     return NERR_NetNameNotFound;

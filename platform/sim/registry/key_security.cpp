@@ -10,12 +10,18 @@ namespace {
 
 bool RootFromObjectName(std::u16string_view name, RegistryRoot& root)
 {
-    if (SameName(name, u"MACHINE")) root = RegistryRoot::LocalMachine;
-    else if (SameName(name, u"USERS")) root = RegistryRoot::Users;
-    else if (SameName(name, u"CLASSES_ROOT")) root = RegistryRoot::ClassesRoot;
-    else if (SameName(name, u"CURRENT_USER")) root = RegistryRoot::CurrentUser;
-    else if (SameName(name, u"CONFIG")) root = RegistryRoot::CurrentConfig;
-    else return false;
+    if (SameName(name, u"MACHINE"))
+        root = RegistryRoot::LocalMachine;
+    else if (SameName(name, u"USERS"))
+        root = RegistryRoot::Users;
+    else if (SameName(name, u"CLASSES_ROOT"))
+        root = RegistryRoot::ClassesRoot;
+    else if (SameName(name, u"CURRENT_USER"))
+        root = RegistryRoot::CurrentUser;
+    else if (SameName(name, u"CONFIG"))
+        root = RegistryRoot::CurrentConfig;
+    else
+        return false;
     return true;
 }
 

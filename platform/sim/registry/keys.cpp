@@ -22,7 +22,10 @@ bool SplitPath(const WCHAR* text, std::vector<WString>& parts)
     return true;
 }
 
-HKEY AddKey(OpenKey key) { return AddHandleAs<HKEY>(HandleKind::RegistryKey, std::make_shared<OpenKey>(std::move(key))); }
+HKEY AddKey(OpenKey key)
+{
+    return AddHandleAs<HKEY>(HandleKind::RegistryKey, std::make_shared<OpenKey>(std::move(key)));
+}
 
 }  // namespace
 
@@ -77,5 +80,5 @@ LSTATUS WINAPI RegCloseKey(HKEY hKey)
     RegistryRoot root;
     if (PredefinedRoot(hKey, root)) return ERROR_SUCCESS;
     return RemoveHandle(reinterpret_cast<uintptr_t>(hKey), HandleKind::RegistryKey) ? ERROR_SUCCESS
-                                                                                     : ERROR_INVALID_HANDLE;
+                                                                                    : ERROR_INVALID_HANDLE;
 }

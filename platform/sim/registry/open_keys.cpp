@@ -23,13 +23,20 @@ const RegistryKey& EmptyKey()
 
 bool PredefinedRoot(HKEY handle, RegistryRoot& root)
 {
-    if (handle == HKEY_CLASSES_ROOT) root = RegistryRoot::ClassesRoot;
-    else if (handle == HKEY_CURRENT_USER) root = RegistryRoot::CurrentUser;
-    else if (handle == HKEY_LOCAL_MACHINE) root = RegistryRoot::LocalMachine;
-    else if (handle == HKEY_USERS) root = RegistryRoot::Users;
-    else if (handle == HKEY_CURRENT_CONFIG) root = RegistryRoot::CurrentConfig;
-    else if (handle == HKEY_DYN_DATA) root = RegistryRoot::DynData;
-    else return false;
+    if (handle == HKEY_CLASSES_ROOT)
+        root = RegistryRoot::ClassesRoot;
+    else if (handle == HKEY_CURRENT_USER)
+        root = RegistryRoot::CurrentUser;
+    else if (handle == HKEY_LOCAL_MACHINE)
+        root = RegistryRoot::LocalMachine;
+    else if (handle == HKEY_USERS)
+        root = RegistryRoot::Users;
+    else if (handle == HKEY_CURRENT_CONFIG)
+        root = RegistryRoot::CurrentConfig;
+    else if (handle == HKEY_DYN_DATA)
+        root = RegistryRoot::DynData;
+    else
+        return false;
     return true;
 }
 

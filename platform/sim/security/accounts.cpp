@@ -55,9 +55,9 @@ struct Builtin {
     SID_NAME_USE use;
 };
 constexpr Builtin kDomainBuiltins[] = {
-    {500, u"Administrator", SidTypeUser},     {501, u"Guest", SidTypeUser},
-    {512, u"Domain Admins", SidTypeGroup},    {513, u"Domain Users", SidTypeGroup},
-    {514, u"Domain Guests", SidTypeGroup},    {515, u"Domain Computers", SidTypeGroup},
+    {500, u"Administrator", SidTypeUser},       {501, u"Guest", SidTypeUser},
+    {512, u"Domain Admins", SidTypeGroup},      {513, u"Domain Users", SidTypeGroup},
+    {514, u"Domain Guests", SidTypeGroup},      {515, u"Domain Computers", SidTypeGroup},
     {516, u"Domain Controllers", SidTypeGroup},
 };
 constexpr Builtin kMachineBuiltins[] = {
@@ -99,7 +99,8 @@ std::optional<NamedAccount> ByRid(const AccountDomain& domain, uint32_t rid)
 {
     if (domain.accounts)
         for (const Account& account : *domain.accounts)
-            if (account.rid == rid) return NamedAccount{domain.sid.WithRid(rid), account.name, *domain.name, account.use};
+            if (account.rid == rid)
+                return NamedAccount{domain.sid.WithRid(rid), account.name, *domain.name, account.use};
     for (size_t i = 0; i < domain.builtinCount; ++i)
         if (domain.builtins[i].rid == rid)
             return NamedAccount{domain.sid.WithRid(rid), domain.builtins[i].name, *domain.name, domain.builtins[i].use};

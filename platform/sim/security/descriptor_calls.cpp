@@ -47,11 +47,12 @@ DWORD WINAPI GetSecurityDescriptorLength(PSECURITY_DESCRIPTOR pSecurityDescripto
     return end;
 }
 
-BOOL WINAPI GetSecurityDescriptorControl(PSECURITY_DESCRIPTOR pSecurityDescriptor, PSECURITY_DESCRIPTOR_CONTROL pControl,
-                                         LPDWORD lpdwRevision)
+BOOL WINAPI GetSecurityDescriptorControl(PSECURITY_DESCRIPTOR pSecurityDescriptor,
+                                         PSECURITY_DESCRIPTOR_CONTROL pControl, LPDWORD lpdwRevision)
 {
     const auto* header = Header(pSecurityDescriptor);
-    if (!header || !pControl || !lpdwRevision) return Fail(header ? ERROR_INVALID_PARAMETER : ERROR_INVALID_SECURITY_DESCR);
+    if (!header || !pControl || !lpdwRevision)
+        return Fail(header ? ERROR_INVALID_PARAMETER : ERROR_INVALID_SECURITY_DESCR);
     *pControl = header->Control;
     *lpdwRevision = header->Revision;
     return TRUE;

@@ -19,8 +19,8 @@ BOOL Fail(DWORD status)
 
 }  // namespace
 
-BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName,
-                              LPWSTR ReferencedDomainName, LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse)
+BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR ReferencedDomainName,
+                              LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse)
 {
     auto sid = sim::Sid::FromRecord(Sid);
     if (!sid) return Fail(ERROR_INVALID_SID);
@@ -29,7 +29,8 @@ BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWO
     if (DWORD status = sim::Reach(lpSystemName, "LookupAccountSidW", target)) return Fail(status);
     auto account = sim::AccountOfSid(*target.network, *target.computer, *sid);
     if (!account) return Fail(ERROR_NONE_MAPPED);
-    if (!Fits(Name, *cchName, account->name) || !Fits(ReferencedDomainName, *cchReferencedDomainName, account->domain)) {
+    if (!Fits(Name, *cchName, account->name) ||
+        !Fits(ReferencedDomainName, *cchReferencedDomainName, account->domain)) {
         *cchName = static_cast<DWORD>(account->name.size() + 1);
         *cchReferencedDomainName = static_cast<DWORD>(account->domain.size() + 1);
         return Fail(ERROR_INSUFFICIENT_BUFFER);

@@ -57,7 +57,7 @@ NTSTATUS NTAPI LsaOpenPolicy(PLSA_UNICODE_STRING SystemName, PLSA_OBJECT_ATTRIBU
 NTSTATUS NTAPI LsaClose(LSA_HANDLE ObjectHandle)
 {
     return RemoveHandle(reinterpret_cast<uintptr_t>(ObjectHandle), HandleKind::LsaPolicy) ? STATUS_SUCCESS
-                                                                                            : STATUS_INVALID_HANDLE;
+                                                                                          : STATUS_INVALID_HANDLE;
 }
 
 NTSTATUS NTAPI LsaFreeMemory(PVOID Buffer)
@@ -75,8 +75,7 @@ NTSTATUS NTAPI LsaEnumerateTrustedDomains(LSA_HANDLE PolicyHandle, PLSA_ENUMERAT
     auto policy = FindPolicy(PolicyHandle);
     if (!policy) return STATUS_INVALID_HANDLE;
     if (!Allows(*policy, POLICY_VIEW_LOCAL_INFORMATION)) return STATUS_ACCESS_DENIED;
-    if (DWORD status = InjectedFault(*policy->computer, "LsaEnumerateTrustedDomains"))
-        return NtStatusFromWin32(status);
+    if (DWORD status = InjectedFault(*policy->computer, "LsaEnumerateTrustedDomains")) return NtStatusFromWin32(status);
 
     const Network& network = *policy->network;
     const Domain& home = network.domains[policy->computer->domain];
@@ -108,8 +107,8 @@ NTSTATUS NTAPI LsaEnumerateTrustedDomains(LSA_HANDLE PolicyHandle, PLSA_ENUMERAT
     return first + count < trusted.size() ? STATUS_MORE_ENTRIES : STATUS_SUCCESS;
 }
 
-NTSTATUS NTAPI LsaEnumerateAccountsWithUserRight(LSA_HANDLE PolicyHandle, PLSA_UNICODE_STRING UserRight,
-                                                 PVOID* Buffer, PULONG CountReturned)
+NTSTATUS NTAPI LsaEnumerateAccountsWithUserRight(LSA_HANDLE PolicyHandle, PLSA_UNICODE_STRING UserRight, PVOID* Buffer,
+                                                 PULONG CountReturned)
 {
     if (!Buffer || !CountReturned) return STATUS_INVALID_PARAMETER;
     *Buffer = nullptr;
