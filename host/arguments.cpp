@@ -35,7 +35,10 @@ std::optional<uint64_t> ParseMagnitude(std::string_view digits)
     return value;
 }
 
-bool IsHex(std::string_view digits) { return digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'); }
+bool IsHex(std::string_view digits)
+{
+    return digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X');
+}
 
 [[noreturn]] void Bad(std::string_view token, const std::string& why)
 {
@@ -108,29 +111,29 @@ void LiteralToVariant(const Literal& literal, VARIANT* out)
 {
     VariantClear(out);
     switch (literal.kind) {
-    case Literal::Kind::Text:
-        out->vt = VT_BSTR;
-        out->bstrVal = SysAllocString(FromUtf8(literal.text).c_str());
-        break;
-    case Literal::Kind::I4:
-        out->vt = VT_I4;
-        out->lVal = literal.i4;
-        break;
-    case Literal::Kind::UI4:
-        out->vt = VT_UI4;
-        out->ulVal = literal.ui4;
-        break;
-    case Literal::Kind::Bool:
-        out->vt = VT_BOOL;
-        out->boolVal = literal.boolean ? VARIANT_TRUE : VARIANT_FALSE;
-        break;
-    case Literal::Kind::Missing:
-        out->vt = VT_ERROR;
-        out->scode = DISP_E_PARAMNOTFOUND;
-        break;
-    case Literal::Kind::Recordset:
-        OpenRecordset(literal.file, literal.text, out);
-        break;
+        case Literal::Kind::Text:
+            out->vt = VT_BSTR;
+            out->bstrVal = SysAllocString(FromUtf8(literal.text).c_str());
+            break;
+        case Literal::Kind::I4:
+            out->vt = VT_I4;
+            out->lVal = literal.i4;
+            break;
+        case Literal::Kind::UI4:
+            out->vt = VT_UI4;
+            out->ulVal = literal.ui4;
+            break;
+        case Literal::Kind::Bool:
+            out->vt = VT_BOOL;
+            out->boolVal = literal.boolean ? VARIANT_TRUE : VARIANT_FALSE;
+            break;
+        case Literal::Kind::Missing:
+            out->vt = VT_ERROR;
+            out->scode = DISP_E_PARAMNOTFOUND;
+            break;
+        case Literal::Kind::Recordset:
+            OpenRecordset(literal.file, literal.text, out);
+            break;
     }
 }
 

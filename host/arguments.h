@@ -20,11 +20,11 @@ namespace host {
 struct Literal {
     enum class Kind { Text, I4, UI4, Bool, Missing, Recordset };
     Kind kind = Kind::Text;
-    std::string text;     // Kind::Text; Kind::Recordset: the query
-    std::string file;     // Kind::Recordset: the database file
-    LONG i4 = 0;          // Kind::I4
-    ULONG ui4 = 0;        // Kind::UI4
-    bool boolean = false; // Kind::Bool
+    std::string text;      // Kind::Text; Kind::Recordset: the query
+    std::string file;      // Kind::Recordset: the database file
+    LONG i4 = 0;           // Kind::I4
+    ULONG ui4 = 0;         // Kind::UI4
+    bool boolean = false;  // Kind::Bool
 };
 
 // Throws UsageError naming the literal and what is wrong with it.

@@ -125,8 +125,7 @@ double PerRow(const fs::path& path, int rows, const Values& values)
     auto start = Clock::now();
     for (int row = 0; row < rows; ++row) {
         corvane::ReportRow row4;
-        for (int column = 0; column < 4; ++column)
-            row4.Text(kColumns[column], values.Wide(row, column));
+        for (int column = 0; column < 4; ++column) row4.Text(kColumns[column], values.Wide(row, column));
         corvane::WriteDatabaseRow(dbName, u"Select * from tblBench where 1=2", row4);
     }
     return rows / Seconds(start);

@@ -72,8 +72,7 @@ void MyDatabase::Open(const WString& dbName, const WString& query, BOOL logVersi
         Log(log, static_cast<DWORD>(hr), OLESTR("Cn-Create Instance"), OLESTR("Open"));
         return;
     }
-    comrt::ThrowIfFailed(connection->put_Provider(CallText(OLESTR("Microsoft.JET.OLEDB.4.0")).Get()),
-                         IID__Connection);
+    comrt::ThrowIfFailed(connection->put_Provider(CallText(OLESTR("Microsoft.JET.OLEDB.4.0")).Get()), IID__Connection);
     if (logVersion) {
         BSTR version = nullptr;
         comrt::ThrowIfFailed(connection->get_Version(&version), IID__Connection);
@@ -184,8 +183,7 @@ int MyDatabase::Get(const WString& column, VARIANT* value)
         return static_cast<int>(com.Status());
     }
     try {
-        if (!m_pRecordset || RecordsetState(m_pRecordset.Get()) == adStateClosed ||
-            RecordsetAtEnd(m_pRecordset.Get()))
+        if (!m_pRecordset || RecordsetState(m_pRecordset.Get()) == adStateClosed || RecordsetAtEnd(m_pRecordset.Get()))
             return 1;
         comrt::ComPtr<Field> field = FieldOf(m_pRecordset.Get(), column);
         VARIANT probe;

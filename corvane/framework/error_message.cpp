@@ -12,8 +12,8 @@ namespace {
 
 WString WithoutTrailingWhiteSpace(WString text)
 {
-    while (!text.empty() && (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' ||
-                             text.back() == u'\n'))
+    while (!text.empty() &&
+           (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' || text.back() == u'\n'))
         text.pop_back();
     return text;
 }

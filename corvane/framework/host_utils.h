@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/mpr.h"
 #include "platform/netapi.h"
 #include "platform/security.h"
 #include "platform/wintypes.h"
@@ -36,6 +37,9 @@ DWORD ConnectToComputer(LPCWSTR computerName, LPCWSTR userName, LPCWSTR password
 // The remote name of a computer's IPC$ share: the name with two leading
 // backslashes ensured, followed by "\IPC$".
 WString IpcShareName(LPCWSTR computerName);
+// The network resource of a computer's IPC$ share (RESOURCE_GLOBALNET, any
+// type, shown as a server, connectable), naming `remoteName`.
+NETRESOURCEW IpcShareResource(WString& remoteName);
 
 // ---- Messages ----
 

@@ -67,12 +67,17 @@ TEST_F(ReportRun, TheStatusRowLandsInTheDatabaseFile)
 
 TEST_F(ReportRun, TheStatusRowLandsInTheHostsRecordset)
 {
-    const std::string script = "use Corvane.MirelInfo\n"
-                               "put ErrorLogFileName \"" + log_ + "\"\n"
-                               "put IsMDB i4:0\n"
-                               "put rsStatus \"recordset:" + db_ + ":Select * from tblStatus where 1=2\"\n"
-                               "call GetServiceDetails PC01 ALL unused.mdb\n"
-                               "call GetUserDetails PC02 Users unused.mdb \"\"\n";
+    const std::string script =
+        "use Corvane.MirelInfo\n"
+        "put ErrorLogFileName \"" +
+        log_ +
+        "\"\n"
+        "put IsMDB i4:0\n"
+        "put rsStatus \"recordset:" +
+        db_ +
+        ":Select * from tblStatus where 1=2\"\n"
+        "call GetServiceDetails PC01 ALL unused.mdb\n"
+        "call GetUserDetails PC02 Users unused.mdb \"\"\n";
     HostRun run = Host({"run", "-"}, script);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(StatusRows(), ElementsAre("PC01|ALL|D", "\\\\PC02|Users|D"));
@@ -83,8 +88,8 @@ TEST_F(ReportRun, WhatCannotBeWrittenIsInTheErrorLog)
 {
     // Host-recordset mode without a status recordset: the pattern's line and
     // the status step's exception line, no row.
-    HostRun unset = Host({"call", "Corvane.MirelInfo", "--put", "ErrorLogFileName=" + log_, "GetServiceDetails",
-                          "PC01", "ALL", db_});
+    HostRun unset = Host(
+        {"call", "Corvane.MirelInfo", "--put", "ErrorLogFileName=" + log_, "GetServiceDetails", "PC01", "ALL", db_});
     ASSERT_EQ(unset.status, 0) << unset.err;
     EXPECT_TRUE(StatusRows().empty());
     EXPECT_THAT(Log(), HasSubstr("OpenSQL3"));

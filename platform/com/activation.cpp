@@ -89,9 +89,9 @@ HRESULT LoadRegistry(std::shared_ptr<const comrt::RegistryKey>& root)
     const bool exists = ::stat(registry.Path().c_str(), &file) == 0;
     auto same = [&](const Snapshot& s) {
         if (!s.root || s.path != registry.Path() || s.exists != exists) return false;
-        return !exists || (s.file.st_dev == file.st_dev && s.file.st_ino == file.st_ino &&
-                           s.file.st_size == file.st_size && s.file.st_mtim.tv_sec == file.st_mtim.tv_sec &&
-                           s.file.st_mtim.tv_nsec == file.st_mtim.tv_nsec);
+        return !exists ||
+               (s.file.st_dev == file.st_dev && s.file.st_ino == file.st_ino && s.file.st_size == file.st_size &&
+                s.file.st_mtim.tv_sec == file.st_mtim.tv_sec && s.file.st_mtim.tv_nsec == file.st_mtim.tv_nsec);
     };
     {
         std::lock_guard<std::mutex> guard(mutex);
@@ -271,7 +271,7 @@ private:
 
     std::mutex mutex_;
     std::map<std::string, std::shared_ptr<ServerModule>> modules_;  // by canonical path
-    std::map<std::string, std::string> aliases_;                      // path as registered -> canonical path
+    std::map<std::string, std::string> aliases_;                    // path as registered -> canonical path
 };
 
 }  // namespace
@@ -376,13 +376,13 @@ STDAPI CoGetClassObject(REFCLSID rclsid, DWORD dwClsContext, LPVOID pvReserved, 
     *ppv = nullptr;
     try {
         const std::string clsidText = GuidText(rclsid);
-        if (t_starts.count == 0)
-            return Fail(CO_E_NOTINITIALIZED, "CoInitialize has not been called on this thread");
+        if (t_starts.count == 0) return Fail(CO_E_NOTINITIALIZED, "CoInitialize has not been called on this thread");
         // Only in-process servers exist here; CLSCTX_ALL and CLSCTX_SERVER
         // include them.
         if (!(dwClsContext & CLSCTX_INPROC_SERVER))
-            return Fail(REGDB_E_CLASSNOTREG,
-                        "Class " + clsidText + " is not available in the requested context (only in-process servers are)");
+            return Fail(
+                REGDB_E_CLASSNOTREG,
+                "Class " + clsidText + " is not available in the requested context (only in-process servers are)");
 
         std::shared_ptr<const comrt::RegistryKey> root;
         if (HRESULT hr = LoadRegistry(root); FAILED(hr)) return hr;

@@ -169,7 +169,8 @@ RegistryValue ValueFromJson(const Json& json, const std::string& where)
 {
     if (!json.is_object()) throw FormatError(where + " is not an object");
     for (const auto& [member, ignored] : json.items())
-        if (member != "type" && member != "data") throw FormatError(where + " has an unknown member \"" + member + "\"");
+        if (member != "type" && member != "data")
+            throw FormatError(where + " has an unknown member \"" + member + "\"");
     auto type = json.find("type");
     auto data = json.find("data");
     if (type == json.end() || !type->is_string()) throw FormatError(where + " has no \"type\" text");
@@ -299,10 +300,7 @@ public:
 
     bool Held() const { return held_; }
 
-    RegistryLock(RegistryLock&& other) noexcept
-        : fd_(std::move(other.fd_)), held_(std::exchange(other.held_, false))
-    {
-    }
+    RegistryLock(RegistryLock&& other) noexcept : fd_(std::move(other.fd_)), held_(std::exchange(other.held_, false)) {}
     RegistryLock& operator=(RegistryLock&&) = delete;
     ~RegistryLock()
     {

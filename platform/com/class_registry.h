@@ -37,8 +37,8 @@ struct RegistryKey {
     std::vector<std::unique_ptr<RegistryKey>> subkeys;
 
     RegistryKey* FindSubkey(const WString& name) const;
-    RegistryKey& CreateSubkey(const WString& name);  // finds or creates
-    bool DeleteSubkey(const WString& name);          // with everything below it
+    RegistryKey& CreateSubkey(const WString& name);             // finds or creates
+    bool DeleteSubkey(const WString& name);                     // with everything below it
     const RegistryValue* FindValue(const WString& name) const;  // "" = default value
     void SetValue(const WString& name, RegistryValue value);    // "" = default value
     bool DeleteValue(const WString& name);

@@ -25,7 +25,7 @@ struct DescriptorSpec {
     std::vector<AceSpec> dacl;
 };
 
-std::string BuildSelfRelative(const DescriptorSpec& spec);
+std::string BuildSelfRelative(const DescriptorSpec& layout);
 
 // Owner Administrators; Administrators and SYSTEM full control, CREATOR OWNER
 // full control of subkeys, Users read; all inherited by subkeys.

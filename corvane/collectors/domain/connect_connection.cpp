@@ -15,12 +15,7 @@ DWORD DomainInfo::Connect(LPCWSTR serverName)
         m_strServerName = TextOf(serverName);
         WString remoteName = IpcShareName(serverName);
 
-        NETRESOURCEW resource{};
-        resource.dwScope = RESOURCE_GLOBALNET;
-        resource.dwType = RESOURCETYPE_ANY;
-        resource.dwDisplayType = RESOURCEDISPLAYTYPE_SERVER;
-        resource.dwUsage = RESOURCEUSAGE_CONNECTABLE;
-        resource.lpRemoteName = remoteName.data();
+        NETRESOURCEW resource = IpcShareResource(remoteName);
         return WNetAddConnection3W(nullptr, &resource, nullptr, nullptr, CONNECT_INTERACTIVE | CONNECT_UPDATE_PROFILE);
     } catch (...) {
         DWORD lastError = GetLastError();

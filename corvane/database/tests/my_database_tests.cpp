@@ -61,8 +61,9 @@ TEST_F(MyDatabaseTest, WritesRowsColumnByColumnAndReadsThemBack)
         database.Close();
         EXPECT_FALSE(database.IsOpen());
     }
-    EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, typeof(ErrorNumber), ErrorItemName from tblError"),
-              (corvane_test::Rows{{"PC01", "NULL", "5", "integer", "Users"}, {"PC01", "NULL", "53", "integer", "Users"}}));
+    EXPECT_EQ(
+        Query("select Src, ReportName, ErrorNumber, typeof(ErrorNumber), ErrorItemName from tblError"),
+        (corvane_test::Rows{{"PC01", "NULL", "5", "integer", "Users"}, {"PC01", "NULL", "53", "integer", "Users"}}));
 
     MyDatabase reader;
     reader.Open(DbName(), OLESTR("Select * from tblError"), FALSE);

@@ -77,8 +77,7 @@ TEST_F(OutputModes, TheStatusRowGoesIntoTheHostsRecordset)
 TEST_F(OutputModes, ASettingWithoutARecordsetLogsWhyAndWritesNoRow)
 {
     comrt::ComPtr<_Connection> notARecordset;
-    ASSERT_EQ(CoCreateInstance(CLSID_Connection, nullptr, CLSCTX_ALL, IID__Connection, notARecordset.PutVoid()),
-              S_OK);
+    ASSERT_EQ(CoCreateInstance(CLSID_Connection, nullptr, CLSCTX_ALL, IID__Connection, notARecordset.PutVoid()), S_OK);
     VARIANT byReferenceTarget{};
     struct Case {
         const char* name;
@@ -108,7 +107,8 @@ TEST_F(OutputModes, ASettingWithoutARecordsetLogsWhyAndWritesNoRow)
         auto lines = LogLines();
         std::vector<std::string> written(lines.begin() + seen, lines.end());
         std::vector<std::string> expected = c.patternLines;
-        expected.push_back(ErrorLine("--SetStatus", "", "0", "Exception in CBaseInfo::SetStatus, Code(HEX) = 80004003"));
+        expected.push_back(
+            ErrorLine("--SetStatus", "", "0", "Exception in CBaseInfo::SetStatus, Code(HEX) = 80004003"));
         EXPECT_EQ(written, expected);
         EXPECT_EQ(ToUtf8(collector.m_strMessage), "Exception in CBaseInfo::SetStatus, Code(HEX) = 80004003");
         seen = lines.size();
@@ -125,8 +125,9 @@ TEST_F(OutputModes, AnErrorWithAStatusNamesItsItemAndTheSystemsText)
 
     const std::string accessDenied = SystemText(5);
     ASSERT_FALSE(accessDenied.empty());
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{
-                              ErrorLine("Users-UserInfo-CollectUsers-1", "PC01", "5", "Users : " + accessDenied)}));
+    EXPECT_EQ(
+        LogLines(),
+        (std::vector<std::string>{ErrorLine("Users-UserInfo-CollectUsers-1", "PC01", "5", "Users : " + accessDenied)}));
     EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
               (Rows{{"PC01", "Users", "5", "Users", accessDenied}}));
 }
@@ -138,8 +139,8 @@ TEST_F(OutputModes, AnExceptionInAStepBecomesAnUnspecifiedErrorOfItsArea)
     const WString detail = OLESTR("Exception in GetServiceDetails-1, Code(HEX) = c0000005");
     SetErrorMessage(collector, 0, OLESTR("Unspecified error."), OLESTR("Services"), 1, detail);
 
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{ErrorLine("Services-ServiceInfo-" + ToUtf8(detail),
-                                                              "DOMAIN1\\PC07", "0", "Unspecified error.")}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{ErrorLine("Services-ServiceInfo-" + ToUtf8(detail), "DOMAIN1\\PC07",
+                                                              "0", "Unspecified error.")}));
     EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
               (Rows{{"DOMAIN1\\PC07", "Services", "0", "Services", "Unspecified error."}}));
 }

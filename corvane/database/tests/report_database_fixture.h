@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "corvane/database/report_schema.h"
+#include "corvane/framework/testing/error_log_lines.h"
 #include "corvane/server/module_settings.h"
 #include "platform/ado.h"
 #include "platform/ado/testing/ado_testing.h"
@@ -70,12 +71,8 @@ protected:
     // date and time (the 20 characters "MM-DD-YYYY hh:mm:ss ").
     std::vector<std::string> LogLines() const
     {
-        std::vector<std::string> lines;
-        std::ifstream in(log_);
-        std::string line;
-        for (int header = 0; header < 4 && std::getline(in, line); ++header) {
-        }
-        while (std::getline(in, line)) lines.push_back(line.size() > 20 ? line.substr(20) : line);
+        std::vector<std::string> lines = corvane_test::ErrorLogLines(log_);
+        for (std::string& line : lines) line = line.size() > 20 ? line.substr(20) : line;
         return lines;
     }
 

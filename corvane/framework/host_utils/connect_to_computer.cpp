@@ -12,6 +12,17 @@ WString IpcShareName(LPCWSTR computerName)
     return name + OLESTR("\\IPC$");
 }
 
+NETRESOURCEW IpcShareResource(WString& remoteName)
+{
+    NETRESOURCEW resource{};
+    resource.dwScope = RESOURCE_GLOBALNET;
+    resource.dwType = RESOURCETYPE_ANY;
+    resource.dwDisplayType = RESOURCEDISPLAYTYPE_SERVER;
+    resource.dwUsage = RESOURCEUSAGE_CONNECTABLE;
+    resource.lpRemoteName = remoteName.data();
+    return resource;
+}
+
 DWORD ConnectToComputer(LPCWSTR computerName, LPCWSTR userName, LPCWSTR password, HWND ownerWindow)
 {
     try {
@@ -21,12 +32,7 @@ DWORD ConnectToComputer(LPCWSTR computerName, LPCWSTR userName, LPCWSTR password
         // make the new one fail with a credential conflict.
         WNetCancelConnection2W(remoteName.c_str(), 0, TRUE);
 
-        NETRESOURCEW resource{};
-        resource.dwScope = RESOURCE_GLOBALNET;
-        resource.dwType = RESOURCETYPE_ANY;
-        resource.dwDisplayType = RESOURCEDISPLAYTYPE_SERVER;
-        resource.dwUsage = RESOURCEUSAGE_CONNECTABLE;
-        resource.lpRemoteName = remoteName.data();
+        NETRESOURCEW resource = IpcShareResource(remoteName);
 
         bool withCredentials = userName && userName[0] && password && password[0];
         if (withCredentials)

@@ -13,6 +13,7 @@
 
 #include "corvane/collectors/domain/domain_info.h"
 #include "corvane/framework/host_utils.h"
+#include "corvane/framework/testing/error_log_lines.h"
 #include "corvane/server/module_settings.h"
 #include "platform/handles.h"
 #include "platform/kernel.h"
@@ -47,14 +48,7 @@ protected:
     }
 
     // The error lines written so far (the four header lines left out).
-    std::vector<std::string> LogLines() const
-    {
-        std::ifstream in(log_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= 4) lines.erase(lines.begin(), lines.begin() + 4);
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return corvane_test::ErrorLogLines(log_); }
 
     // One error line of a utility's exception: the 60-column field
     // "--<step>", no item, code 0 and the exception text.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "corvane/framework/host_utils.h"
+#include "corvane/framework/testing/error_log_lines.h"
 #include "corvane/server/module_settings.h"
 #include "platform/handles.h"
 #include "platform/sim/network.h"
@@ -78,14 +79,7 @@ protected:
         sim::ResetNetwork();
     }
 
-    std::vector<std::string> LogLines() const
-    {
-        std::ifstream in(log_);
-        std::vector<std::string> lines;
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        if (lines.size() >= 4) lines.erase(lines.begin(), lines.begin() + 4);
-        return lines;
-    }
+    std::vector<std::string> LogLines() const { return corvane_test::ErrorLogLines(log_); }
 
     struct NetbiosAnswer {
         LONG code = 12345;

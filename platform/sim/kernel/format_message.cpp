@@ -49,7 +49,7 @@ WString FormatInsert(const std::string& format, DWORD_PTR argument)
         return FromUtf8(text ? text : "(null)");
     }
     char conversion = format.back();
-    std::string spec = "%" + format;
+    std::string directive = "%" + format;
     char out[128];
     if (conversion == 'c' || conversion == 'C') {
         return WString(1, static_cast<WCHAR>(argument));
@@ -65,7 +65,7 @@ WString FormatInsert(const std::string& format, DWORD_PTR argument)
         c += conversion;
         std::snprintf(out, sizeof out, c.c_str(), static_cast<unsigned long long>(static_cast<uint32_t>(argument)));
     } else {
-        return FromUtf8(spec);
+        return FromUtf8(directive);
     }
     return FromUtf8(out);
 }

@@ -8,12 +8,12 @@ namespace sim::loader {
 std::string ReadSecurity(const Node& node)
 {
     Fields fields(node, {"owner", "group", "dacl"});
-    DescriptorSpec spec;
-    if (auto owner = fields.Get("owner")) spec.owner = ReadSid(*owner);
-    if (auto group = fields.Get("group")) spec.group = ReadSid(*group);
+    DescriptorSpec layout;
+    if (auto owner = fields.Get("owner")) layout.owner = ReadSid(*owner);
+    if (auto group = fields.Get("group")) layout.group = ReadSid(*group);
     auto dacl = fields.Get("dacl");
-    spec.daclPresent = dacl && !dacl->json.is_null();
-    if (spec.daclPresent) {
+    layout.daclPresent = dacl && !dacl->json.is_null();
+    if (layout.daclPresent) {
         dacl->ExpectArray();
         for (size_t i = 0; i < dacl->json.size(); ++i) {
             Fields entry(dacl->Element(i), {"type", "sid", "mask", "flags"});
@@ -34,11 +34,11 @@ std::string ReadSecurity(const Node& node)
             ace.sid = ReadSid(entry.Required("sid"));
             ace.mask = static_cast<uint32_t>(entry.Required("mask").Number(0, 0xFFFFFFFF));
             ace.flags = static_cast<uint8_t>(entry.Number("flags", 0, 0, 255));
-            spec.dacl.push_back(ace);
+            layout.dacl.push_back(ace);
         }
-        if (spec.dacl.size() > 1000) dacl->Fail("too many entries (at most 1000)");
+        if (layout.dacl.size() > 1000) dacl->Fail("too many entries (at most 1000)");
     }
-    return BuildSelfRelative(spec);
+    return BuildSelfRelative(layout);
 }
 
 std::string DefaultKeyDescriptor() { return BuildSelfRelative(StandardKeySecurity()); }
