@@ -33,8 +33,9 @@ show "$host" typelib Corvane.MirelInfo
 step "A report database with every report table"
 show "$host" create-db "$db"
 
-step "The operating system of every computer of the sample network"
-for computer in $(python3 -c 'import json,sys; print(" ".join(c["name"] for c in json.load(open(sys.argv[1]))["computers"]))' "$network"); do
+step "The operating system of every computer of the sample network (CORPSQL01 denies access, CORPVISTA is unreachable)"
+for computer in ADMINWS CORPDC01 CORPDC02 CORPFS01 CORPSQL01 CORPAPP01 CORPWS02 CORPWS03 CORPXP01 CORPVISTA \
+  SALESDC SALESPC01 SALESNAS NTPDC NTWKS01 HOMEPC MEDIA; do
   printf '%-10s ' "$computer"
   "$host" --network "$network" call Corvane.MirelInfo GetOS "$computer"
 done
@@ -76,7 +77,7 @@ rows "select * from tblStatus where ReportName = 'Summary'"
 step "Host-recordset mode without a status recordset: nothing written, the log says why"
 show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName="$log" GetServiceDetails CORPFS01 ALL "$db"
 rows 'select count(*) as "status rows" from tblStatus'
-rows 'select * from tblError'
+rows 'select count(*) as "error rows" from tblError'
 
 step "The error log"
 show cat "$log"
