@@ -163,7 +163,9 @@ TEST(ProgressDlg, ShowsThePercentageAndTheItemsFinished)
             seen.push_back(s);
         }
         dialog.SetStatusText(u"Collecting Service Details for 'PC01'...");
-        seen.push_back({Text(::GetDlgItem(self.Dialog(), IDC_STATUS_TEXT))});
+        Seen status;
+        status.caption = Text(::GetDlgItem(self.Dialog(), IDC_STATUS_TEXT));
+        seen.push_back(status);
     });
     collector.Run();
     ASSERT_EQ(seen.size(), std::size(cases) + 1);
