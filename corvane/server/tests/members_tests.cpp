@@ -149,17 +149,10 @@ TEST(MirelInfoMembers, NetbiosNameReportsAFailureThroughItsOutputs)
 {
     IDispatch* object = New<MirelInfo>();
     BSTR computer = nullptr, domain = nullptr, description = nullptr;
-    auto out = [](BSTR* target) {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = VT_BSTR | VT_BYREF;
-        v.pbstrVal = target;
-        return v;
-    };
     Var code;
     EXPECT_EQ(CallByName(object, OLESTR("GetNETBIOSName"),
-                         {Text(OLESTR("NOWHERE")), Text(OLESTR("")), Text(OLESTR("")), I4(0), out(&computer),
-                          out(&domain), out(&description)},
+                         {Text(OLESTR("NOWHERE")), Text(OLESTR("")), Text(OLESTR("")), I4(0), OutBstr(&computer),
+                          OutBstr(&domain), OutBstr(&description)},
                          &code),
               S_OK);
     EXPECT_EQ(code.vt, VT_I4);

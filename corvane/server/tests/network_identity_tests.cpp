@@ -97,17 +97,10 @@ protected:
     void GetNetbiosName(LPCOLESTR server, LPCOLESTR user, LPCOLESTR password, LONG showConnectAsDlg,
                         NetbiosAnswer& answer)
     {
-        auto out = [](BSTR* target) {
-            VARIANT v;
-            VariantInit(&v);
-            v.vt = VT_BSTR | VT_BYREF;
-            v.pbstrVal = target;
-            return v;
-        };
         Var code;
         ASSERT_EQ(CallByName(object_, OLESTR("GetNETBIOSName"),
-                             {Text(server), Text(user), Text(password), I4(showConnectAsDlg), out(&answer.computer),
-                              out(&answer.domain), out(&answer.description)},
+                             {Text(server), Text(user), Text(password), I4(showConnectAsDlg), OutBstr(&answer.computer),
+                              OutBstr(&answer.domain), OutBstr(&answer.description)},
                              &code),
                   S_OK);
         ASSERT_EQ(code.vt, VT_I4);

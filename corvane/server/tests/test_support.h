@@ -78,4 +78,14 @@ inline VARIANT I4(LONG value)
     return v;
 }
 
+// An [out] BSTR argument: a reference to the caller's BSTR.
+inline VARIANT OutBstr(BSTR* target)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR | VT_BYREF;
+    v.pbstrVal = target;
+    return v;
+}
+
 }  // namespace corvane::testing
