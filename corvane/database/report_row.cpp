@@ -12,8 +12,18 @@ ReportRow::~ReportRow()
     for (Column& column : m_columns) VariantClear(&column.value);
 }
 
+ReportRow& ReportRow::Add(const WString& column, const VARIANT& value)
+{
+    // Room and name first, so nothing can throw once the value is owned here.
+    m_columns.reserve(m_columns.size() + 1);
+    Column entry{column, value};
+    m_columns.push_back(std::move(entry));
+    return *this;
+}
+
 ReportRow& ReportRow::Text(const WString& column, const WString& value)
 {
+    m_columns.reserve(m_columns.size() + 1);
     Column entry{column, {}};
     entry.value.vt = VT_BSTR;
     entry.value.bstrVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
@@ -24,20 +34,18 @@ ReportRow& ReportRow::Text(const WString& column, const WString& value)
 
 ReportRow& ReportRow::Integer(const WString& column, LONG value)
 {
-    Column entry{column, {}};
-    entry.value.vt = VT_I4;
-    entry.value.lVal = value;
-    m_columns.push_back(std::move(entry));
-    return *this;
+    VARIANT number{};
+    number.vt = VT_I4;
+    number.lVal = value;
+    return Add(column, number);
 }
 
 ReportRow& ReportRow::Real(const WString& column, double value)
 {
-    Column entry{column, {}};
-    entry.value.vt = VT_R8;
-    entry.value.dblVal = value;
-    m_columns.push_back(std::move(entry));
-    return *this;
+    VARIANT number{};
+    number.vt = VT_R8;
+    number.dblVal = value;
+    return Add(column, number);
 }
 
 void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportRow& row)

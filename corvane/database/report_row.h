@@ -26,6 +26,9 @@ public:
     const std::vector<Column>& Columns() const { return m_columns; }
 
 private:
+    // A value that owns nothing (a number), stored bit for bit.
+    ReportRow& Add(const WString& column, const VARIANT& value);
+
     std::vector<Column> m_columns;
 };
 

@@ -27,28 +27,32 @@ namespace {
 
 std::string Narrow(const WString& text) { return ToUtf8(text); }
 
+// PC01 denies access until it is connected to, as PC01\admin or as the
+// current logon WORK\auditor.
+void InstallPc01DenyingUntilConnected()
+{
+    sim::NetworkBuilder()
+        .Logon("WORK\\auditor", "secret")
+        .Workgroup("WORK")
+        .Computer("HERE")
+        .Computer("PC01")
+        .DeniesUntilConnected("PC01\\admin", "pw")
+        .AcceptsCurrentLogon()
+        .Install();
+}
+
 // Each test gets a fresh error log and leaves the module settings as found.
 class HostUtils : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        log_ = std::filesystem::temp_directory_path() /
-               ("corvane-host-utils-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
-        std::filesystem::remove(log_);
-        Settings().errorLogFileName = FromUtf8(log_.string());
-        StoreInteractive(Settings(), OLESTR("Y"));
-    }
+    void SetUp() override { StoreInteractive(Settings(), OLESTR("Y")); }
     void TearDown() override
     {
-        std::filesystem::remove(log_);
-        Settings().errorLogFileName.clear();
         StoreInteractive(Settings(), OLESTR("Y"));
         sim::ResetNetwork();
     }
 
     // The error lines written so far (the four header lines left out).
-    std::vector<std::string> LogLines() const { return corvane_test::ErrorLogLines(log_); }
+    std::vector<std::string> LogLines() const { return log_.Lines(); }
 
     // One error line of a utility's exception: the 60-column field
     // "--<step>", no item, code 0 and the exception text.
@@ -75,7 +79,7 @@ protected:
         return NetWkstaGetInfo(const_cast<LMSTR>(computer), 100, record.put());
     }
 
-    std::filesystem::path log_;
+    corvane_test::TestErrorLog log_{"corvane-host-utils"};
 };
 
 sim::ComputerOptions Version(uint32_t major, uint32_t minor, uint32_t type)
@@ -303,14 +307,7 @@ TEST_F(HostUtils, ConnectWithCredentialsOrTheCurrentLogon)
 
 TEST_F(HostUtils, ConnectCancelsAnEarlierConnectionFirst)
 {
-    sim::NetworkBuilder()
-        .Logon("WORK\\auditor", "secret")
-        .Workgroup("WORK")
-        .Computer("HERE")
-        .Computer("PC01")
-        .DeniesUntilConnected("PC01\\admin", "pw")
-        .AcceptsCurrentLogon()
-        .Install();
+    InstallPc01DenyingUntilConnected();
 
     // The Connect member's connection (the current logon) does not cancel,
     // so a second one as another user conflicts with the first ...
@@ -345,14 +342,14 @@ TEST_F(HostUtils, ConnectionExceptionsAreLoggedAndNeverReadAsConnected)
     EXPECT_EQ(ConnectToComputer(OLESTR("PC01"), nullptr, nullptr, nullptr), 0xC0000005u);
     ExpectOnlyExceptionLine("ConnectToComputer", "c0000005");
 
-    std::filesystem::remove(log_);
+    log_.Clear();
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     EXPECT_EQ(ConnectToComputer(OLESTR("PC01"), nullptr, nullptr, nullptr),
               static_cast<DWORD>(ERROR_NOT_ENOUGH_MEMORY));
 
     // The Connect member's connection writes the same text through its
     // collector's writer.
-    std::filesystem::remove(log_);
+    log_.Clear();
     SetLastError(ERROR_SUCCESS);
     DomainInfo domain;
     EXPECT_NE(domain.Connect(OLESTR("PC01")), 0u);
@@ -370,16 +367,7 @@ TEST_F(HostUtils, ConnectionExceptionsAreLoggedAndNeverReadAsConnected)
 
 TEST_F(HostUtils, OpenPolicyReconnectsOnlyWhenAllowed)
 {
-    auto install = [] {
-        sim::NetworkBuilder()
-            .Logon("WORK\\auditor", "secret")
-            .Workgroup("WORK")
-            .Computer("HERE")
-            .Computer("PC01")
-            .DeniesUntilConnected("PC01\\admin", "pw")
-            .AcceptsCurrentLogon()
-            .Install();
-    };
+    auto install = InstallPc01DenyingUntilConnected;
 
     install();
     StoreInteractive(Settings(), OLESTR("N"));

@@ -64,22 +64,15 @@ class NetworkIdentity : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        log_ = std::filesystem::temp_directory_path() /
-               ("corvane-identity-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".log");
-        std::filesystem::remove(log_);
-        Settings().errorLogFileName = FromUtf8(log_.string());
         ASSERT_EQ(comrt::ComObject<MirelInfo>::CreateInstance(IID_IDispatch, reinterpret_cast<void**>(&object_)), S_OK);
     }
     void TearDown() override
     {
         if (object_) object_->Release();
-        std::filesystem::remove(log_);
-        Settings().errorLogFileName.clear();
         sim::ResetNetwork();
     }
 
-    std::vector<std::string> LogLines() const { return corvane_test::ErrorLogLines(log_); }
+    std::vector<std::string> LogLines() const { return log_.Lines(); }
 
     struct NetbiosAnswer {
         LONG code = 12345;
@@ -107,7 +100,7 @@ protected:
         answer.code = code.lVal;
     }
 
-    std::filesystem::path log_;
+    corvane_test::TestErrorLog log_{"corvane-identity"};
     IDispatch* object_ = nullptr;
 };
 
