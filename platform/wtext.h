@@ -25,3 +25,4 @@ inline bool EqualsNoCase(const WCHAR* a, const WCHAR* b) { return CompareNoCase(
 inline bool EqualsNoCase(const WString& a, const WString& b) { return CompareNoCase(a.c_str(), b.c_str()) == 0; }
 WCHAR FoldCase(WCHAR c);
 WString ToUpperText(WString text);
+WString ToLowerText(WString text);

@@ -59,6 +59,11 @@ MyDatabase::~MyDatabase()
 
 void MyDatabase::Open(const WString& dbName, const WString& query, BOOL logVersion)
 {
+    Open(dbName, query, {}, logVersion);
+}
+
+void MyDatabase::Open(const WString& dbName, const WString& query, const std::vector<WString>& values, BOOL logVersion)
+{
     const CErrorLog& log = OpenCloseLog();
     ComStart com;
     if (com.Failed()) {
@@ -99,6 +104,22 @@ void MyDatabase::Open(const WString& dbName, const WString& query, BOOL logVersi
     VariantInit(&source);
     source.vt = VT_BSTR;
     source.bstrVal = queryText.Get();
+    // With values, the query's ? placeholders are bound to them through a
+    // command, so a value is always compared as written.
+    comrt::ComPtr<_Command> command;
+    if (!values.empty()) {
+        hr = CoCreateInstance(CLSID_Command, nullptr, CLSCTX_ALL, IID__Command, command.PutVoid());
+        if (FAILED(hr)) {
+            Log(log, static_cast<DWORD>(hr), OLESTR("Cmd-Create Instance"), OLESTR("Open"));
+            return;
+        }
+        comrt::ThrowIfFailed(command->putref_ActiveConnection(connection.Get()), IID__Command);
+        comrt::ThrowIfFailed(command->put_CommandText(queryText.Get()), IID__Command);
+        ValueArray bound(values);
+        comrt::ThrowIfFailed(command->put_ParameterValues(bound.Get()), IID__Command);
+        source.vt = VT_DISPATCH;
+        source.pdispVal = command.Get();
+    }
     hr = recordset->Open(source, MissingArgument(), adOpenForwardOnly, adLockPessimistic, -1);
     if (FAILED(hr)) {
         Log(log, static_cast<DWORD>(hr), OLESTR("Rs-Open"), OLESTR("Open"), query);

@@ -5,6 +5,8 @@
 // an object that never opened, which raises E_POINTER).
 #pragma once
 
+#include <vector>
+
 #include "platform/ado.h"
 #include "platform/com_ptr.h"
 #include "platform/oleauto.h"
@@ -21,6 +23,9 @@ public:
     // Connects to the database file and opens the query.  With `logVersion`
     // non-zero the provider's version text is logged first.
     void Open(const WString& dbName, const WString& query, BOOL logVersion);
+    // The same with the query's ? placeholders bound to `values` in order
+    // (texts), so no value can change what the query selects.
+    void Open(const WString& dbName, const WString& query, const std::vector<WString>& values, BOOL logVersion);
     bool IsOpen() const { return m_pRecordset && m_pConnection; }
 
     // 1 when a new row was begun, else 0.

@@ -52,17 +52,21 @@ void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportR
 {
     MyDatabase database;
     database.Open(dbName, query, FALSE);
-    if (database.IsOpen() && database.AddNew()) {
-        for (const ReportRow::Column& column : row.Columns()) {
-            // Set consumes its value, so it gets a copy.
-            VARIANT value;
-            VariantInit(&value);
-            comrt::ThrowIfFailed(VariantCopy(&value, &column.value), IID_NULL);
-            database.Set(column.name, value);
-        }
-        database.Update();
-    }
+    if (database.IsOpen()) AddDatabaseRow(database, row);
     database.Close();
+}
+
+void AddDatabaseRow(MyDatabase& database, const ReportRow& row)
+{
+    if (!database.AddNew()) return;
+    for (const ReportRow::Column& column : row.Columns()) {
+        // Set consumes its value, so it gets a copy.
+        VARIANT value;
+        VariantInit(&value);
+        comrt::ThrowIfFailed(VariantCopy(&value, &column.value), IID_NULL);
+        database.Set(column.name, value);
+    }
+    database.Update();
 }
 
 }  // namespace corvane

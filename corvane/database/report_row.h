@@ -37,4 +37,9 @@ private:
 // failed).
 void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportRow& row);
 
+class MyDatabase;
+// One row into a table already open: AddNew, one Set per column in order,
+// Update.
+void AddDatabaseRow(MyDatabase& database, const ReportRow& row);
+
 }  // namespace corvane

@@ -240,3 +240,9 @@ WString ToUpperText(WString text)
     for (auto& c : text) c = static_cast<WCHAR>(ToUpperLetter(c));
     return text;
 }
+
+WString ToLowerText(WString text)
+{
+    for (auto& c : text) c = static_cast<WCHAR>(ToLowerLetter(c));
+    return text;
+}

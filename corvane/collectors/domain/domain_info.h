@@ -1,11 +1,33 @@
 // DomainInfo: the domains of the network and the computers of a domain, and
 // the domain-wide reports over a chosen host list.
+//
+// Its files:
+//   domain_info.cpp          construction, GetDomainDetails and Prepare
+//   domain_lists.cpp         the four list members
+//   os_type.cpp              GetOSType
+//   all_servers.cpp          EnumServersInDomain
+//   selected_servers.cpp     EnumSelectedServersInDomain and the host step
+//   host_list_consumers.cpp  the reports that take a host list
+//   trusted_domains.cpp      the "Trust" report
+//   domain_controller.cpp    GetDomainController
+//   ip_address.cpp           GetIPAddress
+//   is_service.cpp           IsService
+//   connect_connection.cpp   the connection of the Connect member
 #pragma once
 
 #include "corvane/framework/base_info.h"
 #include "corvane/server/imirelinfo.h"
+#include "platform/netapi.h"
 
 namespace corvane {
+
+// The report a host list is handed to.
+enum DomainReportKind : int {
+    kNoDomainReport = 0,
+    kDomainSummaryReport = 1,
+    kShareReport = 2,
+    kApplicationReport = 3,
+};
 
 class DomainInfo : public CBaseInfo {
 public:
@@ -17,15 +39,49 @@ public:
     // The run step, on the collection thread.  Always 1.
     int Prepare() override;
 
-    // The list members run on the caller's thread, without a dialog.
+    // ---- The list members: the caller's thread, no dialog ----
     void GetDomainList(LPCWSTR dbName);
     void GetDomainListx(LPCWSTR dbName);
+    // The number of NT computers the browser delivered (skipped and
+    // filtered ones included), 0 when the enumeration failed.
     LONG GetComputersInDomain(LPCWSTR domainName, LPCWSTR dbName, DWORD filter);
     LONG GetComputersInDomainx(LPCWSTR domainName, LPCWSTR dbName, DWORD filter);
 
+    // The OS-type value of a computer from its version and server-type bits.
+    static DWORD GetOSType(DWORD majorVersion, DWORD minorVersion, DWORD typeBits);
+
+    // ---- The domain reports ----
     // Preparation of the domain reports (GetDomainDetails); always 1.
     int GetDomainDetails(LPCWSTR domainName, LPCWSTR userName, LPCWSTR password, LPCWSTR reportType, LPCWSTR dbName,
                          enumSCANOPTION scanOption, LPCWSTR scanProfileName);
+
+    // Every computer the domain's browser lists.  0 when it stopped before
+    // enumerating (no domain controller, cancelled, enumeration failed).
+    int EnumServersInDomain(int kind);
+    // The computers a selection names (the host's table, a scan profile, or
+    // in host-recordset mode the rsEnumeration recordset).  0 when no domain
+    // controller was found, else 1.
+    int EnumSelectedServersInDomain(enumSCANOPTION scanOption, int kind);
+
+    // The reports that take a host list: `hosts` holds `count` level-101
+    // records in the order chosen.
+    int PrepareDomainSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
+    int PrepareShareSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
+    int PrepareApplicationSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
+
+    // ---- Trusts, domain controller, addresses, services ----
+    // The "Trust" report into tblTrust.  1 when both passes ran, 0 when it
+    // stopped early.
+    int GetTrustedDomains();
+    // The domain's controller ("\\NAME") into `controller`; 1, or 0 after
+    // reporting the failure.
+    int GetDomainController(WString& controller);
+    // The dotted IPv4 address of a computer into `address`; left unchanged
+    // when the name does not resolve.
+    void GetIPAddress(LPCWSTR computerName, WString& address);
+    // 1 when the service can be opened on the computer; otherwise 0 with the
+    // failing step's code as the thread's last error.
+    int IsService(LPCWSTR computerName, LPCWSTR serviceName);
 
     // The IPC$ connection to a computer with the current logon, made for the
     // Connect member; answers the connection's status, which that member
@@ -34,6 +90,17 @@ public:
 
     enumSCANOPTION m_nScanOption = ALLSERVERS;
     WString m_strScanProfileName;
+    int m_nReportKind = kNoDomainReport;
+
+protected:
+    // Hands a chosen host list to the report of `kind` (nothing for kind 0).
+    // Virtual so that tests can see which list reached which report.
+    virtual void HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
+
+private:
+    LONG ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter, bool backupIsController, const WString& table,
+                       const WString& step);
+    void ListDomains(LPCWSTR dbName, const WString& table, const WString& itemBase);
 };
 
 }  // namespace corvane
