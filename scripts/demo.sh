@@ -61,6 +61,42 @@ show cat "$work/file-mode.txt"
 show "$host" --network "$network" run "$work/file-mode.txt"
 rows 'select * from tblStatus'
 
+step "Domain discovery into a fresh report database: the domains, the computers of each domain, trusts"
+domains_db="$work/domains.mdb"
+show "$host" create-db "$domains_db"
+cat > "$work/domains.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetDomainList "$domains_db"
+call GetComputersInDomain CORP "$domains_db" ui4:0
+call GetComputersInDomain SALES "$domains_db" ui4:0
+call GetComputersInDomain LEGACYNT "$domains_db" ui4:0
+call GetComputersInDomainx CORP "$domains_db" ui4:0x30
+call GetDomainDetails CORP "" "" Trust "$domains_db" ALLSERVERS ""
+call GetDomainDetails SALES "" "" Trust "$domains_db" ALLSERVERS ""
+call GetDomainDetails LEGACYNT "" "" Trust "$domains_db" ALLSERVERS ""
+SCRIPT
+show cat "$work/domains.txt"
+show "$host" --network "$network" run "$work/domains.txt"
+drows() { printf '$ sqlite3 domains.mdb %q\n' "$1"; sqlite3 -header -column "$domains_db" "$1"; }
+drows "select 'tblDomains' as tbl, count(*) as rows from tblDomains union all select 'tblServers', count(*) from tblServers
+       union all select 'tblServers1', count(*) from tblServers1 union all select 'tblTrust', count(*) from tblTrust
+       union all select 'tblStatus', count(*) from tblStatus union all select 'tblError', count(*) from tblError"
+drows 'select * from tblDomains'
+drows 'select * from tblServers'
+drows 'select * from tblServers1'
+drows 'select * from tblTrust'
+
+step "A domain report over a selection the host made (CORPVISTA cannot be reached, NOSUCH does not exist)"
+sqlite3 "$domains_db" "insert into tblDomainSummaryHostsList values ('CORP', 'CORPFS01'), ('CORP', 'CORPVISTA'),
+                       ('CORP', 'NOSUCH'), ('SALES', 'SALESPC01')"
+drows 'select * from tblDomainSummaryHostsList'
+show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName="$log" --put IsMDB=i4:1 \
+  GetDomainDetails CORP "" "" Summary "$domains_db" SELECTEDSERVERS ""
+drows 'select * from tblStatus'
+drows 'select * from tblError'
+
 step "Host-recordset mode: the rows go into the host's own recordsets"
 cat > "$work/host-mode.txt" <<SCRIPT
 use Corvane.MirelInfo

@@ -135,6 +135,12 @@ NetworkBuilder& NetworkBuilder::Trusts(const std::string& domain)
     return *this;
 }
 
+NetworkBuilder& NetworkBuilder::TrustAccounts(const std::vector<std::string>& accounts)
+{
+    m_state->CurrentDomain("TrustAccounts")["trustAccounts"] = accounts;
+    return *this;
+}
+
 NetworkBuilder& NetworkBuilder::BrowserOrder(const std::vector<std::string>& computers)
 {
     m_state->CurrentDomain("BrowserOrder")["browser"] = computers;
@@ -233,6 +239,26 @@ NetworkBuilder& NetworkBuilder::Throws(const std::string& operation, uint32_t co
 {
     m_state->AddFault(operation, "exception", code, calls);
     m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Service(const std::string& name, const std::string& displayName)
+{
+    Json& computer = m_state->CurrentComputer("Service");
+    if (!computer.contains("services")) computer["services"] = Json::array();
+    Json service = {{"name", name}};
+    if (!displayName.empty()) service["displayName"] = displayName;
+    computer["services"].push_back(std::move(service));
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ServiceDenied()
+{
+    Json& computer = m_state->CurrentComputer("ServiceDenied");
+    if (!computer.contains("services") || computer["services"].empty())
+        throw std::logic_error("NetworkBuilder::ServiceDenied needs a Service first");
+    computer["services"].back()["denied"] = true;
     return *this;
 }
 

@@ -22,6 +22,14 @@ const RegistryValue* RegistryKey::FindValue(std::u16string_view name) const
     return nullptr;
 }
 
+const Service* Computer::FindService(std::u16string_view name) const
+{
+    if (!services) return nullptr;
+    for (const Service& service : *services)
+        if (CompareNames(*service.name, name) == 0) return &service;
+    return nullptr;
+}
+
 const Computer* Network::FindComputer(std::u16string_view name) const
 {
     auto found = m_computerIndex.find(ToUpperText(WString(name)));

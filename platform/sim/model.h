@@ -8,8 +8,8 @@
 // Each family keeps its per-computer state behind its own pointer, null when
 // the description holds nothing of that kind, so a large network of plain
 // computers costs little.  Families still to come (users and groups, shares,
-// files and folders, services, event logs, printers, tasks, sessions,
-// replication) each add one such pointer to Computer and one loader section.
+// files and folders, event logs, printers, tasks, sessions, replication)
+// each add one such pointer to Computer and one loader section.
 #pragma once
 
 #include <array>
@@ -101,6 +101,15 @@ struct Account {
     SID_NAME_USE use;
 };
 
+// ---- Services ----
+// One installed service of a computer.  Further facts (type, start type,
+// state, dependencies, account ...) join as the service calls need them.
+struct Service {
+    const WString* name = nullptr;         // the key name OpenServiceW takes
+    const WString* displayName = nullptr;  // the service name when not described
+    bool denied = false;                   // opening it answers ERROR_ACCESS_DENIED
+};
+
 // ---- Computers, domains, the logon ----
 enum class Architecture : uint8_t { X86, Amd64, Ia64 };
 
@@ -125,6 +134,10 @@ struct Computer {
     std::unique_ptr<std::vector<Fault>> faults;
     std::shared_ptr<const Registry> registry;
     std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
+    std::unique_ptr<std::vector<Service>> services;  // in the order described
+
+    // By key name, letter case ignored; null when not installed.
+    const Service* FindService(std::u16string_view name) const;
 
     bool Is64Bit() const { return architecture != Architecture::X86; }
     bool HasControllerBits() const { return (type & (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL)) != 0; }

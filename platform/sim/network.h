@@ -82,6 +82,7 @@ struct ComputerOptions {
 //       .Domain("DOM1")
 //       .Computer("DC01", {.major = 5, .minor = 2, .type = SV_TYPE_SERVER_NT | SV_TYPE_DOMAIN_CTRL})
 //       .Computer("PC01", {.major = 6, .minor = 1}).DeniesUntilConnected("DOM1\\admin", "pw")
+//       .Service("Netlogon").Service("W3SVC", "World Wide Web Publishing").ServiceDenied()
 //       .Key("HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion").Value("CurrentVersion", "6.1")
 //       .Install();
 // The builder writes a description and loads it like a file, so it is
@@ -106,6 +107,9 @@ public:
     NetworkBuilder& Workgroup(const std::string& name);
     // The current domain trusts `domain`.
     NetworkBuilder& Trusts(const std::string& domain);
+    // The interdomain trust accounts at the current domain's controller, in
+    // place of the "<D>$" of every domain D that trusts it.
+    NetworkBuilder& TrustAccounts(const std::vector<std::string>& accounts);
     // The browser's order for the current domain (default: the order computers were added).
     NetworkBuilder& BrowserOrder(const std::vector<std::string>& computers);
     NetworkBuilder& DomainAccount(const std::string& name, uint32_t rid, const std::string& kind = "user");
@@ -122,6 +126,10 @@ public:
     NetworkBuilder& FailsWith(const std::string& operation, uint32_t status, uint32_t calls = 0);
     NetworkBuilder& MoreData(const std::string& operation, uint32_t entries, uint32_t calls = 0);
     NetworkBuilder& Throws(const std::string& operation, uint32_t code, uint32_t calls = 0);
+    // A service installed on the current computer (display name: the name
+    // unless given); ServiceDenied makes the last one refuse to be opened.
+    NetworkBuilder& Service(const std::string& name, const std::string& displayName = "");
+    NetworkBuilder& ServiceDenied();
 
     // The keys every Windows computer of its version has (CurrentVersion,
     // the processor environment, the system directory ...) under the ones

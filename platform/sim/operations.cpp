@@ -46,6 +46,7 @@ constexpr std::string_view kOperations[] = {
     "RegGetKeySecurity",
     // other families
     "OpenSCManagerW",
+    "OpenServiceW",
     "OpenEventLogW",
     "OpenBackupEventLogW",
     "EnumPrintersW",

@@ -28,7 +28,7 @@ int DomainInfo::EnumServersInDomain(int kind)
                                   m_strReportType);
             return 0;
         }
-        HandOnHostList(kind, hosts.get(), read, m_nScanOption);
+        if (kind != kNoDomainReport) HandOnHostList(kind, hosts.get(), read, m_nScanOption);
         return 1;
     } catch (...) {
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("EnumAllServers"), 1,

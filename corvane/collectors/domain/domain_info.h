@@ -93,7 +93,7 @@ public:
     int m_nReportKind = kNoDomainReport;
 
 protected:
-    // Hands a chosen host list to the report of `kind` (nothing for kind 0).
+    // Hands a chosen host list to the report of `kind` (1 to 3).
     // Virtual so that tests can see which list reached which report.
     virtual void HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
 

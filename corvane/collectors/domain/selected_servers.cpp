@@ -194,7 +194,8 @@ int DomainInfo::EnumSelectedServersInDomain(enumSCANOPTION scanOption, int kind)
                 }
             }
         }
-        if (hosts.Count() > 0) HandOnHostList(kind, hosts.Records(), hosts.Count(), scanOption);
+        if (hosts.Count() > 0 && kind != kNoDomainReport)
+            HandOnHostList(kind, hosts.Records(), hosts.Count(), scanOption);
     } catch (...) {
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("EnumSelectedServers"), 1,
                         OLESTR("Exception in EnumSelectedServersInDomain"));

@@ -1,5 +1,8 @@
-// The service control manager of a computer.  Services come with their own
-// section of the description; until then a manager opens and lists none.
+// The service control manager of a computer and the services its
+// description installs ("services").  A manager opens the described
+// services; listing them and reading their configuration come with the
+// service facts still to be described (type, start type, state ...), so for
+// now the list is empty and a configuration cannot be read.
 #include <cstring>
 
 #include "platform/service.h"
@@ -14,6 +17,26 @@ struct Manager {
     std::shared_ptr<const Network> network;
     const Computer* computer;
 };
+
+// An opened service keeps the network it was opened on.
+struct OpenedService {
+    std::shared_ptr<const Network> network;
+    const Computer* computer;
+    const Service* service;
+    DWORD access;
+};
+
+// What GENERIC_READ grants on a service.
+constexpr DWORD kServiceGenericRead =
+    READ_CONTROL | SERVICE_QUERY_CONFIG | SERVICE_QUERY_STATUS | SERVICE_INTERROGATE | SERVICE_ENUMERATE_DEPENDENTS;
+
+DWORD GrantedServiceAccess(DWORD desired)
+{
+    DWORD granted = desired & ~(GENERIC_READ | GENERIC_WRITE | GENERIC_EXECUTE | GENERIC_ALL);
+    if (desired & (GENERIC_READ | GENERIC_ALL)) granted |= kServiceGenericRead;
+    if (desired & GENERIC_ALL) granted |= SERVICE_ALL_ACCESS;
+    return granted;
+}
 
 }  // namespace
 
@@ -35,8 +58,8 @@ SC_HANDLE WINAPI OpenSCManagerW(LPCWSTR lpMachineName, LPCWSTR lpDatabaseName, D
 
 SC_HANDLE WINAPI OpenServiceW(SC_HANDLE hSCManager, LPCWSTR lpServiceName, DWORD dwDesiredAccess)
 {
-    (void)dwDesiredAccess;
-    if (!FindHandle<Manager>(hSCManager, HandleKind::ServiceManager)) {
+    auto manager = FindHandle<Manager>(hSCManager, HandleKind::ServiceManager);
+    if (!manager) {
         SetLastError(ERROR_INVALID_HANDLE);
         return nullptr;
     }
@@ -44,8 +67,23 @@ SC_HANDLE WINAPI OpenServiceW(SC_HANDLE hSCManager, LPCWSTR lpServiceName, DWORD
         SetLastError(ERROR_INVALID_ADDRESS);
         return nullptr;
     }
-    SetLastError(ERROR_SERVICE_DOES_NOT_EXIST);
-    return nullptr;
+    if (DWORD status = InjectedFault(*manager->computer, "OpenServiceW")) {
+        SetLastError(status);
+        return nullptr;
+    }
+    const Service* service = manager->computer->FindService(lpServiceName);
+    if (!service) {
+        SetLastError(ERROR_SERVICE_DOES_NOT_EXIST);
+        return nullptr;
+    }
+    // The service's own security refuses the caller, whatever is asked for.
+    if (service->denied) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return nullptr;
+    }
+    return AddHandleAs<SC_HANDLE>(
+        HandleKind::Service, std::make_shared<OpenedService>(OpenedService{manager->network, manager->computer, service,
+                                                                           GrantedServiceAccess(dwDesiredAccess)}));
 }
 
 BOOL WINAPI EnumServicesStatusW(SC_HANDLE hSCManager, DWORD dwServiceType, DWORD dwServiceState,
@@ -73,11 +111,23 @@ BOOL WINAPI EnumServicesStatusW(SC_HANDLE hSCManager, DWORD dwServiceType, DWORD
 BOOL WINAPI QueryServiceConfigW(SC_HANDLE hService, LPQUERY_SERVICE_CONFIGW lpServiceConfig, DWORD cbBufSize,
                                 LPDWORD pcbBytesNeeded)
 {
-    (void)hService;
     (void)lpServiceConfig;
     (void)cbBufSize;
-    (void)pcbBytesNeeded;
-    SetLastError(ERROR_INVALID_HANDLE);  // no service can be opened yet
+    auto service = FindHandle<OpenedService>(hService, HandleKind::Service);
+    if (!service) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (!pcbBytesNeeded) {
+        SetLastError(ERROR_INVALID_ADDRESS);
+        return FALSE;
+    }
+    *pcbBytesNeeded = 0;
+    if (!(service->access & SERVICE_QUERY_CONFIG)) {
+        SetLastError(ERROR_ACCESS_DENIED);
+        return FALSE;
+    }
+    SetLastError(ERROR_CALL_NOT_IMPLEMENTED);  // the configuration is not described yet
     return FALSE;
 }
 

@@ -104,9 +104,9 @@ WString ReadSystemRoot(const Node& node)
 
 void ReadComputer(const Node& node, Build& build)
 {
-    Fields fields(node,
-                  {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
-                   "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry", "standardKeys"});
+    Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
+                         "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
+                         "standardKeys", "services"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -145,6 +145,7 @@ void ReadComputer(const Node& node, Build& build)
         computer.accounts = std::make_unique<std::vector<Account>>(ReadAccounts(*accounts));
     if (auto access = fields.Get("access")) computer.access = ReadAccess(*access);
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
+    if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
 
     computer.index = index;

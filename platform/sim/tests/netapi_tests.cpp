@@ -279,6 +279,26 @@ TEST_F(NetApi, TrustAccountsAndUsersAtAController)
     EXPECT_EQ(N(normal[2].usri0_name), "jsmith");
 }
 
+TEST_F(NetApi, DescribedTrustAccountsReplaceTheDerivedOnes)
+{
+    sim::NetworkBuilder()
+        .Domain("CORP")
+        .Trusts("SALES")
+        .Computer("HERE")
+        .Domain("SALES")
+        .TrustAccounts({"PARTNER", "CORP$"})
+        .Computer("SDC", {.type = SV_TYPE_SERVER_NT | SV_TYPE_DOMAIN_CTRL})
+        .Install();
+    NetBuffer<USER_INFO_0> users;
+    DWORD read = 0, total = 0;
+    ASSERT_EQ(NetUserEnum(u"SDC", 0, FILTER_INTERDOMAIN_TRUST_ACCOUNT, users.put(), MAX_PREFERRED_LENGTH, &read, &total,
+                          nullptr),
+              NERR_Success);
+    ASSERT_EQ(read, 2u);
+    EXPECT_EQ(N(users[0].usri0_name), "PARTNER");
+    EXPECT_EQ(N(users[1].usri0_name), "CORP$");
+}
+
 TEST_F(NetApi, AdministrativeSharesOfEveryComputer)
 {
     sim::NetworkBuilder().Workgroup("W").Computer("HERE").Computer("OLD", {.systemRoot = "D:\\WINNT"}).Install();
