@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "corvane/database/tests/report_database_fixture.h"
+#include "corvane/server/tests/test_support.h"
 #include "platform/com/server_modules.h"
 #include "platform/oleauto.h"
 
@@ -51,29 +52,13 @@ protected:
     void PutNumber(LPCOLESTR property, LONG value) { Put(property, Arg(value)); }
 
     // Argument values for Call (owned by the call, which clears them).
-    static VARIANT Arg(const WString& text)
-    {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = VT_BSTR;
-        v.bstrVal = SysAllocString(text.c_str());
-        return v;
-    }
-    static VARIANT Arg(LPCOLESTR text) { return Arg(WString(text)); }
-    static VARIANT Arg(LONG value)
-    {
-        VARIANT v;
-        VariantInit(&v);
-        v.vt = VT_I4;
-        v.lVal = value;
-        return v;
-    }
+    static VARIANT Arg(const WString& text) { return corvane::testing::Text(text.c_str()); }
+    static VARIANT Arg(LPCOLESTR text) { return corvane::testing::Text(text); }
+    static VARIANT Arg(LONG value) { return corvane::testing::I4(value); }
     static VARIANT Unsigned(ULONG value)
     {
-        VARIANT v;
-        VariantInit(&v);
+        VARIANT v = corvane::testing::I4(static_cast<LONG>(value));
         v.vt = VT_UI4;
-        v.ulVal = value;
         return v;
     }
     VARIANT Db() const { return Arg(DbName()); }
@@ -92,25 +77,7 @@ protected:
 private:
     HRESULT Invoke(LPCOLESTR member, WORD flags, std::vector<VARIANT> args, VARIANT* result = nullptr)
     {
-        DISPID id = DISPID_UNKNOWN;
-        LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
-        HRESULT hr = object_->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-        if (FAILED(hr)) return hr;
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPID putId = DISPID_PROPERTYPUT;
-        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        if (flags == DISPATCH_PROPERTYPUT) {
-            params.rgdispidNamedArgs = &putId;
-            params.cNamedArgs = 1;
-        }
-        EXCEPINFO excep{};
-        UINT argErr = 0;
-        hr = object_->Invoke(id, IID_NULL, 0, flags, &params, result, &excep, &argErr);
-        for (auto& v : reversed) VariantClear(&v);
-        SysFreeString(excep.bstrSource);
-        SysFreeString(excep.bstrDescription);
-        SysFreeString(excep.bstrHelpFile);
-        return hr;
+        return corvane::testing::CallByName(object_.Get(), member, std::move(args), result, flags);
     }
 
     comrt::ComPtr<IDispatch> object_;
