@@ -10,7 +10,7 @@ namespace host {
 namespace {
 
 const char* const kCallHelp =
-    "Usage: corvane-host call PROGID [--put NAME=VALUE]... MEMBER [ARG...]\n"
+    "Usage: corvane-host call PROGID [--json] [--put NAME=VALUE]... MEMBER [ARG...]\n"
     "\n"
     "Creates one object of the class PROGID, sets each --put property in the\n"
     "order given, then calls MEMBER (found by name, without regard to case).\n"
@@ -19,6 +19,12 @@ const char* const kCallHelp =
     "itself and prints them, one per line, as NAME=VALUE with the parameter\n"
     "names of the type library (an array prints one NAME[i]=VALUE line per\n"
     "element).  Options come before MEMBER: everything after it is an ARG.\n"
+    "\n"
+    "Options:\n"
+    "  --put NAME=VALUE  set the property NAME first (in the order given)\n"
+    "  --json            print each result as NAME=JSON instead: one line per\n"
+    "                    result, texts as JSON strings, numbers bare, true/false,\n"
+    "                    null for an empty value, an array as one JSON array\n"
     "\n"
     "Values (ARG and the VALUE of --put):\n"
     "  anything       a text (BSTR)\n"
@@ -38,16 +44,25 @@ const char* const kCallHelp =
     "  lptszOSName=Unknown\n"
     "  corvane-host call Corvane.MirelInfo --put bstrInteractive=n \\\n"
     "      GetComputersInDomain DOMAIN db.mdb ui4:0\n"
-    "  lRecCount=0\n";
+    "  lRecCount=0\n"
+    "  corvane-host call Pellmoor.ScanProfileHelper --json GetComputerList CORP ui4:0x30\n"
+    "  pvarEntriesRead=2\n"
+    "  pvarComputers=[\"CORPDC01\",\"CORPXP01\"]\n"
+    "  pbSuccess=true\n";
 
 int RunCall(Session& session, Args args)
 {
     if (args.empty()) throw UsageError("missing PROGID");
     std::string progId = args[0];
     std::vector<std::pair<std::string, Literal>> puts;
+    bool json = false;
     size_t next = 1;
     for (; next < args.size() && args[next].rfind("--", 0) == 0; ++next) {
         std::string setting;
+        if (args[next] == "--json") {
+            json = true;
+            continue;
+        }
         if (args[next] == "--put") {
             if (next + 1 >= args.size()) throw UsageError("--put needs NAME=VALUE");
             setting = args[++next];
@@ -74,13 +89,18 @@ int RunCall(Session& session, Args args)
 
     std::vector<Output> outputs;
     for (const PreparedInvoke& step : steps) outputs = Execute(step, session.Values());
-    for (const Output& output : outputs) PrintValue(std::cout, output.name, *output.value->Get());
+    for (const Output& output : outputs) {
+        if (json)
+            PrintJsonValue(std::cout, output.name, *output.value->Get());
+        else
+            PrintValue(std::cout, output.name, *output.value->Get());
+    }
     return kExitOk;
 }
 
 }  // namespace
 
-const Command kCallCommand{"call", "call PROGID [--put NAME=VALUE]... MEMBER [ARG...]",
+const Command kCallCommand{"call", "call PROGID [--json] [--put NAME=VALUE]... MEMBER [ARG...]",
                            "set properties, call a member, print its results", kCallHelp, RunCall};
 
 }  // namespace host

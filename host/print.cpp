@@ -1,6 +1,7 @@
 #include "print.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -113,7 +114,121 @@ void PrintArray(std::ostream& out, const std::string& name, VARTYPE elementType,
     SafeArrayUnaccessData(array);
 }
 
+// A JSON string: quotes, backslashes and control characters escaped; the
+// UTF-8 text as it is otherwise.
+std::string JsonString(const std::string& text)
+{
+    std::string json = "\"";
+    for (char c : text) {
+        switch (c) {
+            case '"':
+                json += "\\\"";
+                break;
+            case '\\':
+                json += "\\\\";
+                break;
+            case '\n':
+                json += "\\n";
+                break;
+            case '\r':
+                json += "\\r";
+                break;
+            case '\t':
+                json += "\\t";
+                break;
+            case '\b':
+                json += "\\b";
+                break;
+            case '\f':
+                json += "\\f";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
+                    json += escape;
+                } else {
+                    json += c;
+                }
+        }
+    }
+    return json + "\"";
+}
+
+template <class Float>
+std::string JsonFloat(Float value)
+{
+    // JSON has no infinities or NaN: those stay texts.
+    return std::isfinite(value) ? FormatFloat(value) : JsonString(FormatFloat(value));
+}
+
+std::string JsonScalar(const VARIANT& value)
+{
+    switch (value.vt) {
+        case VT_EMPTY:
+        case VT_NULL:
+            return "null";
+        case VT_BOOL:
+            return value.boolVal ? "true" : "false";
+        case VT_I1:
+        case VT_UI1:
+        case VT_I2:
+        case VT_UI2:
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_I8:
+        case VT_UI8:
+            return FormatScalar(value);
+        case VT_R4:
+            return JsonFloat(value.fltVal);
+        case VT_R8:
+            return JsonFloat(value.dblVal);
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            if (!value.punkVal) return "null";
+            break;
+        default:
+            break;
+    }
+    return JsonString(FormatScalar(value));
+}
+
+std::string JsonArray(VARTYPE elementType, SAFEARRAY* array)
+{
+    if (!array) return "null";
+    if (SafeArrayGetDim(array) != 1)
+        return JsonString("(array of " + std::to_string(SafeArrayGetDim(array)) + " dimensions)");
+    LONG lower = 0, upper = -1;
+    SafeArrayGetLBound(array, 1, &lower);
+    SafeArrayGetUBound(array, 1, &upper);
+    void* raw = nullptr;
+    if (FAILED(SafeArrayAccessData(array, &raw))) return JsonString("(array not readable)");
+    ULONG size = SafeArrayGetElemsize(array);
+    const BYTE* data = static_cast<const BYTE*>(raw);
+    std::string json = "[";
+    for (LONG i = lower; i <= upper; ++i) {
+        if (i != lower) json += ",";
+        json += FormatJson(ElementAt(elementType, data + size * (i - lower), size));
+    }
+    SafeArrayUnaccessData(array);
+    return json + "]";
+}
+
 }  // namespace
+
+std::string FormatJson(const VARIANT& value)
+{
+    if (value.vt & VT_BYREF) return FormatJson(Dereference(value));
+    if (value.vt & VT_ARRAY) return JsonArray(value.vt & VT_TYPEMASK, value.parray);
+    return JsonScalar(value);
+}
+
+void PrintJsonValue(std::ostream& out, const std::string& name, const VARIANT& value)
+{
+    out << name << "=" << FormatJson(value) << "\n";
+}
 
 std::string FormatValue(const VARIANT& value)
 {

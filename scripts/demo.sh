@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The demo: sets up and builds (scripts/setup.sh), registers the Corvane
-# server and the ADO component into a fresh class registry, creates a report
-# database and drives Corvane through corvane-host against the sample
-# network, late-bound, the way the reporting application does; then shows
-# the rows and the error log the runs left.
+# server and the ADO component into a fresh class registry, creates report
+# databases and drives Corvane (and then Pellmoor) through corvane-host
+# against the sample network, late-bound, the way the reporting application
+# does; then shows the rows and the error log the runs left.
 set -euo pipefail
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 build=${CORVANE_BUILD_DIR:-$root/build}
@@ -96,6 +96,14 @@ show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName=
   GetDomainDetails CORP "" "" Summary "$domains_db" SELECTEDSERVERS ""
 drows 'select * from tblStatus'
 drows 'select * from tblError'
+
+step "Pellmoor: the domains, and the computers of a domain by OS type, as arrays of names"
+show "$host" register "$build/bin/libpellmoor.so"
+show "$host" --network "$network" call Pellmoor.ScanProfileHelper GetDomainList
+show "$host" --network "$network" call Pellmoor.ScanProfileHelper GetComputerList CORP ui4:0
+show "$host" --network "$network" call Pellmoor.ScanProfileHelper --json GetComputerList CORP ui4:0x30
+show "$host" --network "$network" call Pellmoor.ScanProfileHelper GetComputerList CORP ui4:0x80000000 || true
+show "$host" --network "$network" call Pellmoor.ScanProfileHelper GetComputerList NOSUCH ui4:0 || true
 
 step "Host-recordset mode: the rows go into the host's own recordsets"
 cat > "$work/host-mode.txt" <<SCRIPT

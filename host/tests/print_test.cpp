@@ -68,6 +68,144 @@ TEST(PrintValue, ArrayOfVariantsGivesOneLinePerElement)
     EXPECT_EQ(FormatValue(*holder.Get()), "(array of 3)");
 }
 
+TEST(PrintJsonValue, ScalarsAsJsonValues)
+{
+    Bstr text("say \"hi\"\\ \xc3\xa9\n\t\x01");
+    LONG number = -42;
+    const struct {
+        VARIANT value;
+        const char* json;
+    } cases[] = {
+        {[] {
+             VARIANT v{};
+             v.vt = VT_EMPTY;
+             return v;
+         }(),
+         "null"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_NULL;
+             return v;
+         }(),
+         "null"},
+        {[&] {
+             VARIANT v{};
+             v.vt = VT_BSTR;
+             v.bstrVal = text.Get();
+             return v;
+         }(),
+         "\"say \\\"hi\\\"\\\\ \xc3\xa9\\n\\t\\u0001\""},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_BSTR;
+             v.bstrVal = nullptr;
+             return v;
+         }(),
+         "\"\""},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_I4;
+             v.lVal = -7;
+             return v;
+         }(),
+         "-7"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_UI4;
+             v.ulVal = 4000000000u;
+             return v;
+         }(),
+         "4000000000"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_R8;
+             v.dblVal = 2.5;
+             return v;
+         }(),
+         "2.5"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_R8;
+             v.dblVal = 1.0 / 0.0;
+             return v;
+         }(),
+         "\"inf\""},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_BOOL;
+             v.boolVal = VARIANT_TRUE;
+             return v;
+         }(),
+         "true"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_BOOL;
+             v.boolVal = VARIANT_FALSE;
+             return v;
+         }(),
+         "false"},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_ERROR;
+             v.scode = DISP_E_PARAMNOTFOUND;
+             return v;
+         }(),
+         "\"Missing\""},
+        {[] {
+             VARIANT v{};
+             v.vt = VT_DISPATCH;
+             v.pdispVal = nullptr;
+             return v;
+         }(),
+         "null"},
+        {[&] {
+             VARIANT v{};
+             v.vt = VT_I4 | VT_BYREF;
+             v.plVal = &number;
+             return v;
+         }(),
+         "-42"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        std::ostringstream out;
+        PrintJsonValue(out, "x", c.value);
+        EXPECT_EQ(out.str(), std::string("x=") + c.json + "\n");
+    }
+}
+
+TEST(PrintJsonValue, ArraysAsOneJsonArray)
+{
+    // [ "CORP", 5, [ "A" ], (empty) ] with a nested array in the third element.
+    SAFEARRAY* inner = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    SAFEARRAY* outer = SafeArrayCreateVector(VT_VARIANT, 1, 4);  // the lower bound does not show
+    ASSERT_TRUE(inner && outer);
+    Variant holder;
+    holder->vt = VT_ARRAY | VT_VARIANT;
+    holder->parray = outer;  // the holder destroys both
+    VARIANT* items = nullptr;
+    ASSERT_EQ(SafeArrayAccessData(inner, reinterpret_cast<void**>(&items)), S_OK);
+    items[0].vt = VT_BSTR;
+    items[0].bstrVal = SysAllocString(u"A");
+    SafeArrayUnaccessData(inner);
+    ASSERT_EQ(SafeArrayAccessData(outer, reinterpret_cast<void**>(&items)), S_OK);
+    items[0].vt = VT_BSTR;
+    items[0].bstrVal = SysAllocString(u"CORP");
+    items[1].vt = VT_I4;
+    items[1].lVal = 5;
+    items[2].vt = VT_ARRAY | VT_VARIANT;
+    items[2].parray = inner;
+    SafeArrayUnaccessData(outer);
+    EXPECT_EQ(FormatJson(*holder.Get()), "[\"CORP\",5,[\"A\"],null]");
+
+    SAFEARRAY* numbers = SafeArrayCreateVector(VT_I4, 0, 0);
+    ASSERT_NE(numbers, nullptr);
+    Variant empty;
+    empty->vt = VT_ARRAY | VT_I4;
+    empty->parray = numbers;
+    EXPECT_EQ(FormatJson(*empty.Get()), "[]");
+}
+
 TEST(Signature, ParametersShowDirectionDefaultAndType)
 {
     auto param = [](USHORT flags, const char* type, std::optional<std::string> dflt = std::nullopt) {

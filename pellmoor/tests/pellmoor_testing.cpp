@@ -1,0 +1,180 @@
+#include "pellmoor_testing.h"
+
+#include <stdlib.h>
+
+#include <filesystem>
+
+#include "platform/com/class_registry.h"
+#include "platform/com/server_modules.h"
+#include "platform/sim/network.h"
+#include "platform/wtext.h"
+
+namespace pellmoor_testing {
+
+VARIANT Text(const char16_t* text)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_BSTR;
+    v.bstrVal = SysAllocString(text);
+    return v;
+}
+
+VARIANT UI4(ULONG value)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_UI4;
+    v.ulVal = value;
+    return v;
+}
+
+VARIANT Ref(VARIANT& target)
+{
+    VARIANT v;
+    VariantInit(&v);
+    v.vt = VT_VARIANT | VT_BYREF;
+    v.pvarVal = &target;
+    return v;
+}
+
+std::vector<std::string> Names(const VARIANT& value)
+{
+    std::vector<std::string> names;
+    EXPECT_EQ(value.vt, VT_ARRAY | VT_VARIANT);
+    if (value.vt != (VT_ARRAY | VT_VARIANT) || !value.parray) return names;
+    EXPECT_EQ(SafeArrayGetDim(value.parray), 1u);
+    LONG lower = -1, upper = -2;
+    SafeArrayGetLBound(value.parray, 1, &lower);
+    SafeArrayGetUBound(value.parray, 1, &upper);
+    EXPECT_EQ(lower, 0);
+    for (LONG i = lower; i <= upper; ++i) {
+        Var item;
+        EXPECT_EQ(SafeArrayGetElement(value.parray, &i, &item), S_OK);
+        EXPECT_EQ(item.vt, VT_BSTR) << "element " << i;
+        names.push_back(item.vt == VT_BSTR ? ToUtf8(item.bstrVal) : "?");
+    }
+    return names;
+}
+
+std::optional<ErrorText> TakeErrorInfo()
+{
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.Put()) != S_OK || !info) return std::nullopt;
+    BSTR source = nullptr, description = nullptr;
+    GUID iid{};
+    info->GetSource(&source);
+    info->GetDescription(&description);
+    info->GetGUID(&iid);
+    OLECHAR guidText[40] = {};
+    StringFromGUID2(iid, guidText, 40);
+    ErrorText text{ToUtf8(source), ToUtf8(description), ToUtf8(guidText)};
+    SysFreeString(source);
+    SysFreeString(description);
+    return text;
+}
+
+Outcome CallByName(IDispatch* object, const char16_t* name, std::vector<VARIANT> args, VARIANT* result, WORD flags)
+{
+    Outcome outcome;
+    DISPID id = DISPID_UNKNOWN;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    outcome.hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
+    if (SUCCEEDED(outcome.hr)) {
+        DISPID putId = DISPID_PROPERTYPUT;
+        const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
+        DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
+        EXCEPINFO excep{};
+        UINT argErr = 0;
+        outcome.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &excep, &argErr);
+        outcome.scode = excep.scode;
+        outcome.source = ToUtf8(excep.bstrSource);
+        outcome.description = ToUtf8(excep.bstrDescription);
+        SysFreeString(excep.bstrSource);
+        SysFreeString(excep.bstrDescription);
+        SysFreeString(excep.bstrHelpFile);
+    }
+    for (VARIANT& v : reversed) VariantClear(&v);
+    return outcome;
+}
+
+ScopedRegistry::ScopedRegistry()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-test-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    m_directory = pattern;
+    m_file = m_directory + "/class-registry.json";
+    if (const char* old = ::getenv("COMRT_CLASS_REGISTRY")) m_previous = old;
+    ::setenv("COMRT_CLASS_REGISTRY", m_file.c_str(), 1);
+}
+
+ScopedRegistry::~ScopedRegistry()
+{
+    if (m_previous)
+        ::setenv("COMRT_CLASS_REGISTRY", m_previous->c_str(), 1);
+    else
+        ::unsetenv("COMRT_CLASS_REGISTRY");
+    std::error_code ignored;
+    std::filesystem::remove_all(m_directory, ignored);
+}
+
+namespace {
+
+std::string ValueText(const comrt::RegistryValue& value)
+{
+    if (value.type == comrt::RegistryValue::Type::DWord) return std::to_string(value.number);
+    return "'" + ToUtf8(value.text) + "'";
+}
+
+void DumpKey(const comrt::RegistryKey& key, const std::string& path, std::string& out)
+{
+    if (!path.empty()) {
+        out += path;
+        if (key.defaultValue) out += " = " + ValueText(*key.defaultValue);
+        for (const auto& [name, value] : key.values) out += " " + ToUtf8(name) + "=" + ValueText(value);
+        out += "\n";
+    }
+    for (const auto& sub : key.subkeys)
+        DumpKey(*sub, path.empty() ? ToUtf8(sub->name) : path + "\\" + ToUtf8(sub->name), out);
+}
+
+}  // namespace
+
+std::string ScopedRegistry::Dump() const
+{
+    comrt::RegistryKey root;
+    std::string message;
+    EXPECT_EQ(comrt::ClassRegistry(m_file).Load(root, &message), S_OK) << message;
+    std::string out;
+    DumpKey(root, "", out);
+    return out;
+}
+
+void PellmoorTest::SetUp()
+{
+    sim::ResetNetwork();
+    ASSERT_EQ(CoInitialize(nullptr), S_OK);
+    ASSERT_EQ(comrt::CallServerExport(PELLMOOR_MODULE, "DllRegisterServer"), S_OK);
+}
+
+void PellmoorTest::TearDown()
+{
+    CoUninitialize();
+    sim::Outstanding left = sim::OutstandingResources();
+    EXPECT_EQ(left.netApiBuffers, 0u) << "network buffers left";
+    EXPECT_EQ(left.localBlocks, 0u) << "local blocks left";
+    EXPECT_EQ(left.handles, 0u) << "handles left";
+    sim::ResetNetwork();
+}
+
+ComPtr<IDispatch> PellmoorTest::Create(const char16_t* progId)
+{
+    CLSID clsid{};
+    ComPtr<IDispatch> object;
+    EXPECT_EQ(CLSIDFromProgID(progId, &clsid), S_OK) << ToUtf8(progId);
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, object.PutVoid()), S_OK);
+    return object;
+}
+
+}  // namespace pellmoor_testing
