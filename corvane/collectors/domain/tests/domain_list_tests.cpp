@@ -14,11 +14,7 @@ using testing::HasSubstr;
 
 sim::ComputerOptions Version(uint32_t major, uint32_t minor, uint32_t type)
 {
-    sim::ComputerOptions options;
-    options.major = major;
-    options.minor = minor;
-    options.type = type;
-    return options;
+    return {.major = major, .minor = minor, .type = type};
 }
 
 constexpr uint32_t kServer = SV_TYPE_SERVER_NT | SV_TYPE_NT;

@@ -21,10 +21,8 @@ using testing::IsEmpty;
 // domain with a quote in its name.  NOWHERE has no controller.
 void InstallNetwork()
 {
-    sim::ComputerOptions controller;
-    controller.major = 5;
-    controller.minor = 2;
-    controller.type = SV_TYPE_SERVER_NT | SV_TYPE_NT | SV_TYPE_DOMAIN_CTRL;
+    const sim::ComputerOptions controller{
+        .major = 5, .minor = 2, .type = SV_TYPE_SERVER_NT | SV_TYPE_NT | SV_TYPE_DOMAIN_CTRL};
     sim::NetworkBuilder()
         .PromptDeclines()
         .Workgroup("HOME")
