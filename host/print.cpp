@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include <nlohmann/json.hpp>
+
 #include "com_ptr.h"
 #include "errors.h"
 
@@ -114,45 +116,11 @@ void PrintArray(std::ostream& out, const std::string& name, VARTYPE elementType,
     SafeArrayUnaccessData(array);
 }
 
-// A JSON string: quotes, backslashes and control characters escaped; the
-// UTF-8 text as it is otherwise.
+// A JSON string of a UTF-8 text (a malformed sequence becomes U+FFFD
+// rather than failing the output).
 std::string JsonString(const std::string& text)
 {
-    std::string json = "\"";
-    for (char c : text) {
-        switch (c) {
-            case '"':
-                json += "\\\"";
-                break;
-            case '\\':
-                json += "\\\\";
-                break;
-            case '\n':
-                json += "\\n";
-                break;
-            case '\r':
-                json += "\\r";
-                break;
-            case '\t':
-                json += "\\t";
-                break;
-            case '\b':
-                json += "\\b";
-                break;
-            case '\f':
-                json += "\\f";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(c));
-                    json += escape;
-                } else {
-                    json += c;
-                }
-        }
-    }
-    return json + "\"";
+    return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 template <class Float>
