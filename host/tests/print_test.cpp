@@ -17,6 +17,56 @@ std::string Lines(const std::string& name, const VARIANT& value)
     return out.str();
 }
 
+// Values for the case tables; none owns anything.
+VARIANT Of(VARTYPE vt)
+{
+    VARIANT v{};
+    v.vt = vt;
+    return v;
+}
+VARIANT Text(BSTR text)
+{
+    VARIANT v = Of(VT_BSTR);
+    v.bstrVal = text;
+    return v;
+}
+VARIANT I4(LONG value)
+{
+    VARIANT v = Of(VT_I4);
+    v.lVal = value;
+    return v;
+}
+VARIANT UI4(ULONG value)
+{
+    VARIANT v = Of(VT_UI4);
+    v.ulVal = value;
+    return v;
+}
+VARIANT R8(double value)
+{
+    VARIANT v = Of(VT_R8);
+    v.dblVal = value;
+    return v;
+}
+VARIANT Bool(VARIANT_BOOL value)
+{
+    VARIANT v = Of(VT_BOOL);
+    v.boolVal = value;
+    return v;
+}
+VARIANT Missing()
+{
+    VARIANT v = Of(VT_ERROR);
+    v.scode = DISP_E_PARAMNOTFOUND;
+    return v;
+}
+VARIANT RefI4(LONG* target)
+{
+    VARIANT v = Of(VT_I4 | VT_BYREF);
+    v.plVal = target;
+    return v;
+}
+
 TEST(PrintValue, ScalarsAsTheHostShowsThem)
 {
     Bstr text("Windows Server");
@@ -30,16 +80,21 @@ TEST(PrintValue, ScalarsAsTheHostShowsThem)
         VARIANT value;
         const char* line;
     } cases[] = {
-        {[] { VARIANT v{}; v.vt = VT_EMPTY; return v; }(), "x=\n"},
-        {[&] { VARIANT v{}; v.vt = VT_BSTR; v.bstrVal = text.Get(); return v; }(), "x=Windows Server\n"},
-        {[] { VARIANT v{}; v.vt = VT_BSTR; v.bstrVal = nullptr; return v; }(), "x=\n"},
-        {[] { VARIANT v{}; v.vt = VT_I4; v.lVal = -7; return v; }(), "x=-7\n"},
-        {[] { VARIANT v{}; v.vt = VT_UI4; v.ulVal = 4000000000u; return v; }(), "x=4000000000\n"},
-        {[] { VARIANT v{}; v.vt = VT_BOOL; v.boolVal = VARIANT_TRUE; return v; }(), "x=True\n"},
-        {[] { VARIANT v{}; v.vt = VT_BOOL; v.boolVal = VARIANT_FALSE; return v; }(), "x=False\n"},
-        {[] { VARIANT v{}; v.vt = VT_ERROR; v.scode = DISP_E_PARAMNOTFOUND; return v; }(), "x=Missing\n"},
-        {[&] { VARIANT v{}; v.vt = VT_I4 | VT_BYREF; v.plVal = &number; return v; }(), "x=-42\n"},
-        {[&] { VARIANT v{}; v.vt = VT_VARIANT | VT_BYREF; v.pvarVal = &inner; return v; }(), "x=Windows Server\n"},
+        {Of(VT_EMPTY), "x=\n"},
+        {Text(text.Get()), "x=Windows Server\n"},
+        {Text(nullptr), "x=\n"},
+        {I4(-7), "x=-7\n"},
+        {UI4(4000000000u), "x=4000000000\n"},
+        {Bool(VARIANT_TRUE), "x=True\n"},
+        {Bool(VARIANT_FALSE), "x=False\n"},
+        {Missing(), "x=Missing\n"},
+        {RefI4(&number), "x=-42\n"},
+        {[&] {
+             VARIANT v = Of(VT_VARIANT | VT_BYREF);
+             v.pvarVal = &inner;
+             return v;
+         }(),
+         "x=Windows Server\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -76,95 +131,19 @@ TEST(PrintJsonValue, ScalarsAsJsonValues)
         VARIANT value;
         const char* json;
     } cases[] = {
-        {[] {
-             VARIANT v{};
-             v.vt = VT_EMPTY;
-             return v;
-         }(),
-         "null"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_NULL;
-             return v;
-         }(),
-         "null"},
-        {[&] {
-             VARIANT v{};
-             v.vt = VT_BSTR;
-             v.bstrVal = text.Get();
-             return v;
-         }(),
-         "\"say \\\"hi\\\"\\\\ \xc3\xa9\\n\\t\\u0001\""},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_BSTR;
-             v.bstrVal = nullptr;
-             return v;
-         }(),
-         "\"\""},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_I4;
-             v.lVal = -7;
-             return v;
-         }(),
-         "-7"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_UI4;
-             v.ulVal = 4000000000u;
-             return v;
-         }(),
-         "4000000000"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_R8;
-             v.dblVal = 2.5;
-             return v;
-         }(),
-         "2.5"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_R8;
-             v.dblVal = 1.0 / 0.0;
-             return v;
-         }(),
-         "\"inf\""},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_BOOL;
-             v.boolVal = VARIANT_TRUE;
-             return v;
-         }(),
-         "true"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_BOOL;
-             v.boolVal = VARIANT_FALSE;
-             return v;
-         }(),
-         "false"},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_ERROR;
-             v.scode = DISP_E_PARAMNOTFOUND;
-             return v;
-         }(),
-         "\"Missing\""},
-        {[] {
-             VARIANT v{};
-             v.vt = VT_DISPATCH;
-             v.pdispVal = nullptr;
-             return v;
-         }(),
-         "null"},
-        {[&] {
-             VARIANT v{};
-             v.vt = VT_I4 | VT_BYREF;
-             v.plVal = &number;
-             return v;
-         }(),
-         "-42"},
+        {Of(VT_EMPTY), "null"},
+        {Of(VT_NULL), "null"},
+        {Text(text.Get()), "\"say \\\"hi\\\"\\\\ \xc3\xa9\\n\\t\\u0001\""},
+        {Text(nullptr), "\"\""},
+        {I4(-7), "-7"},
+        {UI4(4000000000u), "4000000000"},
+        {R8(2.5), "2.5"},
+        {R8(1.0 / 0.0), "\"inf\""},
+        {Bool(VARIANT_TRUE), "true"},
+        {Bool(VARIANT_FALSE), "false"},
+        {Missing(), "\"Missing\""},
+        {Of(VT_DISPATCH), "null"},  // a null dispatch pointer
+        {RefI4(&number), "-42"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.json);

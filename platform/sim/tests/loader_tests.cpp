@@ -19,11 +19,6 @@ namespace {
 
 class Loader : public SimTest {};
 
-struct Refusal {
-    const char* json;
-    const char* message;
-};
-
 TEST_F(Loader, RefusesBadDescriptionsAndSaysWhere)
 {
     const Refusal refusals[] = {
@@ -74,15 +69,7 @@ TEST_F(Loader, RefusesBadDescriptionsAndSaysWhere)
         {R"({"logon": {"user": "u", "prompt": "maybe"}})", "/logon/prompt: expected \"decline\""},
         {R"({"computers": {"name": "A"}})", "/computers: expected a list"},
     };
-    for (const Refusal& refusal : refusals) {
-        try {
-            sim::ParseNetwork(refusal.json, "test.json");
-            ADD_FAILURE() << "accepted: " << refusal.json;
-        } catch (const sim::LoadError& error) {
-            EXPECT_NE(std::string(error.what()).find(refusal.message), std::string::npos)
-                << "message: " << error.what() << "\nwanted: " << refusal.message;
-        }
-    }
+    ExpectRefusals(refusals);
 }
 
 TEST_F(Loader, ARefusedFileLeavesTheInstalledNetworkAsItWas)

@@ -111,10 +111,7 @@ TEST_F(Services, AnOpenServiceKeepsTheNetworkItWasOpenedOn)
 
 TEST_F(Services, RefusedServiceSections)
 {
-    struct Refusal {
-        const char* json;
-        const char* message;
-    } refusals[] = {
+    const Refusal refusals[] = {
         {R"({"computers": [{"name": "A", "services": {"name": "X"}}]})", "/computers/0/services: expected a list"},
         {R"({"computers": [{"name": "A", "services": [{"displayName": "X"}]}]})",
          "/computers/0/services/0: missing field \"name\""},
@@ -129,15 +126,7 @@ TEST_F(Services, RefusedServiceSections)
         {R"({"computers": [{"name": "A", "services": [{"name": "X", "state": "running"}]}]})",
          "/computers/0/services/0/state: unknown field"},
     };
-    for (const Refusal& refusal : refusals) {
-        try {
-            sim::ParseNetwork(refusal.json, "test.json");
-            ADD_FAILURE() << "accepted: " << refusal.json;
-        } catch (const sim::LoadError& error) {
-            EXPECT_NE(std::string(error.what()).find(refusal.message), std::string::npos)
-                << "message: " << error.what() << "\nwanted: " << refusal.message;
-        }
-    }
+    ExpectRefusals(refusals);
     EXPECT_THROW(sim::NetworkBuilder().Computer("A").ServiceDenied(), std::logic_error);
 }
 

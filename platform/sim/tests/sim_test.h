@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/sim/network.h"
@@ -15,6 +16,27 @@ namespace simtest {
 inline WString W(const std::string& text) { return FromUtf8(text); }
 inline std::string N(const WCHAR* text) { return ToUtf8(text); }
 inline std::string N(const WString& text) { return ToUtf8(text); }
+
+// A description the loader must refuse, and a part of the message it gives.
+struct Refusal {
+    const char* json;
+    const char* message;
+};
+
+// Each description is refused with a message naming what `message` says.
+template <size_t N>
+void ExpectRefusals(const Refusal (&refusals)[N])
+{
+    for (const Refusal& refusal : refusals) {
+        try {
+            sim::ParseNetwork(refusal.json, "test.json");
+            ADD_FAILURE() << "accepted: " << refusal.json;
+        } catch (const sim::LoadError& error) {
+            EXPECT_NE(std::string(error.what()).find(refusal.message), std::string::npos)
+                << "message: " << error.what() << "\nwanted: " << refusal.message;
+        }
+    }
+}
 
 class SimTest : public ::testing::Test {
 protected:
