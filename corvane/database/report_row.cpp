@@ -56,9 +56,9 @@ void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportR
     database.Close();
 }
 
-void AddDatabaseRow(MyDatabase& database, const ReportRow& row)
+bool AddDatabaseRow(MyDatabase& database, const ReportRow& row)
 {
-    if (!database.AddNew()) return;
+    if (!database.AddNew()) return false;
     for (const ReportRow::Column& column : row.Columns()) {
         // Set consumes its value, so it gets a copy.
         VARIANT value;
@@ -66,7 +66,17 @@ void AddDatabaseRow(MyDatabase& database, const ReportRow& row)
         comrt::ThrowIfFailed(VariantCopy(&value, &column.value), IID_NULL);
         database.Set(column.name, value);
     }
-    database.Update();
+    return database.Update() == 1;
+}
+
+int SetTextColumn(MyDatabase& database, const WString& column, const WString& text)
+{
+    VARIANT value;
+    VariantInit(&value);
+    value.vt = VT_BSTR;
+    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    if (!value.bstrVal) throw std::bad_alloc();
+    return database.Set(column, value);
 }
 
 }  // namespace corvane

@@ -39,7 +39,9 @@ void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportR
 
 class MyDatabase;
 // One row into a table already open: AddNew, one Set per column in order,
-// Update.
-void AddDatabaseRow(MyDatabase& database, const ReportRow& row);
+// Update.  True when the row was stored.
+bool AddDatabaseRow(MyDatabase& database, const ReportRow& row);
+// Sets a text column of the table's pending or current row (Set's result).
+int SetTextColumn(MyDatabase& database, const WString& column, const WString& text);
 
 }  // namespace corvane

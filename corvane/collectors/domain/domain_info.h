@@ -8,6 +8,9 @@
 //   all_servers.cpp          EnumServersInDomain
 //   selected_servers.cpp     EnumSelectedServersInDomain and the host step
 //   host_list_consumers.cpp  the reports that take a host list
+//   domain_summary.cpp       the "Summary" report: its loop and server-type rows
+//   summary_system_rows.cpp  the summary's operating-system rows and GetOSInstallDate
+//   summary_service_rows.cpp the summary's service rows and CheckWorkstationForService
 //   trusted_domains.cpp      the "Trust" report
 //   domain_controller.cpp    GetDomainController
 //   ip_address.cpp           GetIPAddress
@@ -20,6 +23,8 @@
 #include "platform/netapi.h"
 
 namespace corvane {
+
+class MyDatabase;
 
 // The report a host list is handed to.
 enum DomainReportKind : int {
@@ -65,6 +70,8 @@ public:
 
     // The reports that take a host list: `hosts` holds `count` level-101
     // records in the order chosen.
+    // The domain summary: attribute rows of every computer in
+    // tblDomainSummary.  Always 1.
     int PrepareDomainSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
     int PrepareShareSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
     int PrepareApplicationSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
@@ -83,6 +90,18 @@ public:
     // failing step's code as the thread's last error.
     int IsService(LPCWSTR computerName, LPCWSTR serviceName);
 
+    // ---- The domain summary's steps ----
+    // 0 when the service can be opened on the computer, with its row text
+    // in `text`; otherwise the code of the failed check and an empty text.
+    DWORD CheckWorkstationForService(const SERVER_INFO_101& host, LPCWSTR serviceName, WString& text);
+    // One tblDomainSummary row into the table open in `table`; true when it
+    // was stored.
+    bool StoreHostAttributeInDB(MyDatabase& table, const WString& domainName, const WString& hostName,
+                                const WString& attribute);
+    // The computer's installation date ("MM/DD/YYYY", local time) into
+    // `text`; 0, or the code of opening its CurrentVersion key.
+    DWORD GetOSInstallDate(LPCWSTR computerName, WString& text);
+
     // The IPC$ connection to a computer with the current logon, made for the
     // Connect member; answers the connection's status, which that member
     // does not report.
@@ -98,6 +117,12 @@ protected:
     virtual void HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
 
 private:
+    // The attribute rows of one computer, in the report's order.
+    void SummarizeHost(MyDatabase& table, const SERVER_INFO_101& host);
+    void StoreBrowserRow(MyDatabase& table, const SERVER_INFO_101& host);
+    void StoreSystemRows(MyDatabase& table, const SERVER_INFO_101& host);
+    void StoreServiceRows(MyDatabase& table, const SERVER_INFO_101& host);
+
     LONG ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter, bool backupIsController, const WString& table,
                        const WString& step);
     void ListDomains(LPCWSTR dbName, const WString& table, const WString& itemBase);

@@ -1,7 +1,7 @@
-// Handing a chosen host list to the report of its kind.  The domain summary,
-// the shares of a domain and its installed applications are collected by
-// their own collectors; until those exist the reports take the list and
-// collect nothing.
+// Handing a chosen host list to the report of its kind.  The shares of a
+// domain and its installed applications are collected by their own
+// collectors; until those exist the two reports take the list and collect
+// nothing.
 #include "corvane/collectors/domain/domain_info.h"
 
 namespace corvane {
@@ -22,8 +22,6 @@ void DomainInfo::HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD co
             break;
     }
 }
-
-int DomainInfo::PrepareDomainSummary(const SERVER_INFO_101*, DWORD, enumSCANOPTION) { return 1; }
 
 int DomainInfo::PrepareShareSummary(const SERVER_INFO_101*, DWORD, enumSCANOPTION) { return 1; }
 

@@ -64,17 +64,6 @@ WString TrustName(const LSA_UNICODE_STRING& name)
     return name.Buffer ? WString(name.Buffer, name.Length / sizeof(WCHAR)) : WString();
 }
 
-// Sets a text column of the table's pending row.
-void SetText(MyDatabase& table, const WString& column, const WString& text)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    if (!value.bstrVal) throw std::bad_alloc();
-    table.Set(column, value);
-}
-
 class TrustReport {
 public:
     explicit TrustReport(DomainInfo& info) : m_info(info) {}
@@ -200,11 +189,11 @@ private:
                 m_table.SetFilter(WString());
                 return;
             }
-            SetText(m_table, kTrusted, OLESTR("No"));
+            SetTextColumn(m_table, kTrusted, OLESTR("No"));
         }
-        SetText(m_table, kDomainName, m_info.m_strDomainName);
-        SetText(m_table, kOtherDomain, other);
-        SetText(m_table, kTrusting, OLESTR("Yes"));
+        SetTextColumn(m_table, kDomainName, m_info.m_strDomainName);
+        SetTextColumn(m_table, kOtherDomain, other);
+        SetTextColumn(m_table, kTrusting, OLESTR("Yes"));
         m_table.Update();
         m_table.SetFilter(WString());
         m_thisRun.push_back(other);

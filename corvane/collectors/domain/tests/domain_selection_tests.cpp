@@ -109,9 +109,12 @@ protected:
 TEST_F(DomainSelection, ASelectionTakesTheDomainsRowsAndReportsWhatCannotBeAsked)
 {
     RunReport(OLESTR("CORP"), OLESTR("Summary"), SELECTEDSERVERS);
-    EXPECT_THAT(Query("select Src, ReportName, ErrorNumber, ErrorItemName from tblError"),
-                ElementsAre(ElementsAre("CORP\\GONE", "Summary", "53", "Summary"),
-                            ElementsAre("CORP\\BUSY", "Summary", "234", "Summary")));
+    // The selection's own rows carry the report kind as item; the summary's
+    // rows for the computers it could ask are left out.
+    EXPECT_THAT(
+        Query("select Src, ReportName, ErrorNumber, ErrorItemName from tblError where ErrorItemName = 'Summary'"),
+        ElementsAre(ElementsAre("CORP\\GONE", "Summary", "53", "Summary"),
+                    ElementsAre("CORP\\BUSY", "Summary", "234", "Summary")));
     EXPECT_EQ(CountLines("Summary-DomainInfo-EnumSelectedServersInDomain-1"), 1u);
     EXPECT_EQ(CountLines("Summary-DomainInfo-EnumSelectedServersInDomain-3"), 1u);
     EXPECT_EQ(CountLines("realloc success"), 2u) << "PC01, and PC02 after the reconnect";
@@ -190,7 +193,7 @@ TEST_F(DomainSelection, HostRecordsetModeTakesEveryRowOfRsEnumeration)
     RunReport(OLESTR("O'HARA"), OLESTR("Summary"), SELECTED_SERVERS_FROM_SCAN_PROFILE, OLESTR("none"));
     CloseHostRecordsets();
     // Rows of any domain are asked for: CORP's and SALES's computers too.
-    EXPECT_THAT(Query("select Src, ErrorNumber from tblError"),
+    EXPECT_THAT(Query("select Src, ErrorNumber from tblError where ErrorItemName = 'Summary'"),
                 ElementsAre(ElementsAre("O'HARA\\GONE", "53"), ElementsAre("O'HARA\\BUSY", "234"),
                             ElementsAre("O'HARA\\PC09", "53")));
     EXPECT_EQ(CountLines("realloc success"), 0u);
