@@ -122,20 +122,106 @@ public:
         Set(Path(root, path), name, type, TextBytes(text));
     }
 
+    void RemoveValue(RegistryKey& key, const WString& name)
+    {
+        std::erase_if(key.values, [&](const RegistryValue& value) { return SameName(*value.name, name); });
+    }
+
+    // Removes the key at `path` below `root` with everything under it; a
+    // key that does not exist is already removed.
+    void RemoveKey(RegistryKey& root, std::u16string_view path)
+    {
+        RegistryKey* parent = &root;
+        while (true) {
+            size_t slash = path.find(u'\\');
+            std::u16string_view name = path.substr(0, slash);
+            auto at = std::find_if(parent->subkeys.begin(), parent->subkeys.end(),
+                                   [&](const RegistryKey& key) { return SameName(*key.name, name); });
+            if (at == parent->subkeys.end()) return;
+            if (slash == std::u16string_view::npos) {
+                parent->subkeys.erase(at);
+                return;
+            }
+            parent = &*at;
+            path.remove_prefix(slash + 1);
+        }
+    }
+
 private:
     TextPool& m_texts;
 };
 
+// A computer of each version was installed some months after the version
+// came out, on a machine whose firmware is about as old.
+struct Installed {
+    int16_t year;
+    uint8_t month, day;
+};
+struct Firmware {
+    const char16_t* vendorLine;  // SystemBiosVersion: the vendor's revision line, then the BIOS's own
+    const char16_t* biosLine;
+    const char16_t* date;  // SystemBiosDate, MM/DD/YY
+};
 struct VersionFacts {
     uint8_t major, minor;
     const char16_t* build;
     const char16_t* servicePack;  // null: none
+    Installed installed;
+    Firmware firmware;
 };
 constexpr VersionFacts kVersions[] = {
-    {4, 0, u"1381", u"Service Pack 6"}, {5, 0, u"2195", u"Service Pack 4"}, {5, 1, u"2600", u"Service Pack 3"},
-    {5, 2, u"3790", u"Service Pack 2"}, {6, 0, u"6002", u"Service Pack 2"}, {6, 1, u"7601", u"Service Pack 1"},
-    {6, 2, u"9200", nullptr},           {6, 3, u"9600", nullptr},
+    {4,
+     0,
+     u"1381",
+     u"Service Pack 6",
+     {1997, 3, 12},
+     {u"PTLTD  - 6040000", u"PhoenixBIOS 4.0 Release 6.0", u"09/30/96"}},
+    {5,
+     0,
+     u"2195",
+     u"Service Pack 4",
+     {2000, 9, 18},
+     {u"DELL   - 7", u"Phoenix ROM BIOS PLUS Version 1.10 A07", u"04/11/00"}},
+    {5,
+     1,
+     u"2600",
+     u"Service Pack 3",
+     {2002, 4, 15},
+     {u"DELL   - 27d60a02", u"Phoenix ROM BIOS PLUS Version 1.10 A02", u"10/02/01"}},
+    {5,
+     2,
+     u"3790",
+     u"Service Pack 2",
+     {2003, 11, 3},
+     {u"COMPAQ - 2", u"ProLiant System BIOS - P51 (04/21/2003)", u"04/21/03"}},
+    {6,
+     0,
+     u"6002",
+     u"Service Pack 2",
+     {2007, 8, 20},
+     {u"DELL   - 15", u"Phoenix ROM BIOS PLUS Version 1.10 1.4.2", u"03/01/07"}},
+    {6,
+     1,
+     u"7601",
+     u"Service Pack 1",
+     {2010, 5, 10},
+     {u"HPQOEM - 20090825", u"BIOS Date: 08/25/09 15:49:11 Ver: 786G1 v01.18", u"08/25/09"}},
+    {6, 2, u"9200", nullptr, {2013, 3, 4}, {u"LENOVO - 1330", u"Ver 1.00PARTTBL", u"09/14/12"}},
+    {6,
+     3,
+     u"9600",
+     nullptr,
+     {2014, 4, 7},
+     {u"DELL   - 1072009", u"BIOS Date: 11/07/13 10:22:58 Ver: A05.00", u"11/07/13"}},
 };
+// The firmware of a computer whose version the table does not know.
+constexpr Firmware kOtherFirmware = {u"AMI    - 1072009", u"BIOS Date: 05/02/14 Ver: 04.06.05", u"05/02/14"};
+
+// Seconds since 1970-01-01 UTC at nine in the morning of that day.
+uint32_t InstallSeconds(const Installed& day)
+{
+    return static_cast<uint32_t>(DaysFromCivil(day.year, day.month, day.day) * 86400 + 9 * 3600);
+}
 
 const char16_t* ArchitectureName(Architecture architecture)
 {
@@ -162,6 +248,9 @@ void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& us
         if (facts && facts->servicePack) writer.Text(machine, path, u"CSDVersion", facts->servicePack);
         writer.Text(machine, path, u"SystemRoot", *computer.systemRoot);
         writer.Text(machine, path, u"CurrentType", u"Uniprocessor Free");
+        if (facts)
+            writer.Set(writer.Path(machine, path), u"InstallDate", REG_DWORD,
+                       NumberBytes(InstallSeconds(facts->installed)));
     };
     currentVersion(u"SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
     if (computer.Is64Bit()) currentVersion(u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows NT\\CurrentVersion");
@@ -174,6 +263,13 @@ void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& us
     writer.Text(machine, u"SYSTEM\\CurrentControlSet\\Control\\Windows", u"SystemDirectory", u"%SystemRoot%\\system32",
                 REG_EXPAND_SZ);
     writer.Text(machine, u"SYSTEM\\Setup", u"SystemPartition", u"\\Device\\HarddiskVolume1");
+
+    const Firmware& firmware = facts ? facts->firmware : kOtherFirmware;
+    const std::u16string_view system = u"HARDWARE\\DESCRIPTION\\System";
+    writer.Text(machine, system, u"Identifier", u"AT/AT COMPATIBLE");
+    writer.Text(machine, system, u"SystemBiosDate", firmware.date);
+    writer.Set(writer.Path(machine, system), u"SystemBiosVersion", REG_MULTI_SZ,
+               MultiTextBytes({firmware.vendorLine, firmware.biosLine}));
     writer.Text(users, u".DEFAULT\\Control Panel\\International", u"sCountry", u"United States");
 }
 
@@ -196,13 +292,15 @@ RegistryRoot ReadRoot(const Node& node, std::u16string_view name)
 void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWriter& writer)
 {
     const Json& json = node.json;
+    if (json.is_null()) return writer.RemoveValue(key, name);  // a standard value this computer lacks
     if (json.is_string()) return writer.Set(key, name, REG_SZ, TextBytes(node.Text()));
     if (json.is_number_unsigned()) {
         uint64_t number = node.Number(0, 0xFFFFFFFF);
         return writer.Set(key, name, REG_DWORD, NumberBytes(static_cast<uint32_t>(number)));
     }
     if (!json.is_object())
-        node.Fail("expected a text, a number or an object such as {\"expand_sz\": \"...\"}, found " + json.dump());
+        node.Fail("expected a text, a number, null or an object such as {\"expand_sz\": \"...\"}, found " +
+                  json.dump());
     if (json.contains("type")) {
         Fields fields(node, {"type", "hex"});
         uint32_t type = static_cast<uint32_t>(fields.Required("type").Number(0, 0xFFFFFFFF));
@@ -303,12 +401,16 @@ std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bo
         std::u16string_view below =
             slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
         if (slash != WString::npos) CheckKeyPath(keyNode, below);
+        if (keyNode.json.is_null() && below.empty()) keyNode.Fail("a root cannot be removed");
         auto& rootKey = written[static_cast<size_t>(root)];
         if (!rootKey) {
             const auto& shared = base->roots[static_cast<size_t>(root)];
             rootKey = shared ? std::make_unique<RegistryKey>(*shared) : NewRoot();
         }
-        ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
+        if (keyNode.json.is_null())
+            writer.RemoveKey(*rootKey, below);  // a standard key this computer lacks
+        else
+            ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
     }
     auto registry = std::make_shared<Registry>();
     for (size_t i = 0; i < kRegistryRoots; ++i) {

@@ -7,6 +7,7 @@
 #include "platform/fault.h"
 #include "platform/handles.h"
 #include "platform/registry.h"
+#include "platform/service.h"
 #include "sim_test.h"
 
 using namespace simtest;
@@ -71,6 +72,20 @@ protected:
         std::vector<BYTE> data(size + 2);
         EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, data.data(), &size), ERROR_SUCCESS);
         return N(reinterpret_cast<const WCHAR*>(data.data()));
+    }
+
+    // The strings of a REG_MULTI_SZ value, without the empty one that ends them.
+    std::vector<std::string> Strings(HKEY key, const char16_t* name)
+    {
+        DWORD type = 0, size = 0;
+        if (RegQueryValueExW(key, name, nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return {"<missing>"};
+        EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+        std::vector<WCHAR> data(size / sizeof(WCHAR) + 1);
+        EXPECT_EQ(RegQueryValueExW(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size),
+                  ERROR_SUCCESS);
+        std::vector<std::string> strings;
+        for (const WCHAR* at = data.data(); *at; at += WideLength(at) + 1) strings.push_back(N(at));
+        return strings;
     }
 
     LSTATUS m_status = 0;
@@ -303,22 +318,112 @@ TEST_F(Registry, StandardKeysOnRequest)
     EXPECT_EQ(m_status, ERROR_SUCCESS);
 }
 
-TEST_F(Registry, InjectedFaultsOfKeyCalls)
+TEST_F(Registry, StandardInstallDateAndFirmwareInBothViews)
 {
     sim::NetworkBuilder()
         .Workgroup("W")
         .Computer("HERE")
-        .Computer("SRV")
-        .FailsWith("RegOpenKeyExW", ERROR_ACCESS_DENIED, 1)
-        .Throws("RegConnectRegistryW", 0xC0000005, 1)
-        .Key("HKLM\\SOFTWARE")
+        .Computer("NT4", {.major = 4, .minor = 0, .systemRoot = "C:\\WINNT"})
+        .StandardKeys()
+        .Computer("W7", {.major = 6, .minor = 1, .architecture = "amd64"})
+        .StandardKeys()
+        .Computer("TEN", {.major = 10, .minor = 0, .architecture = "amd64"})
+        .StandardKeys()
         .Install();
+    struct Case {
+        const char* computer;
+        REGSAM view;
+        DWORD installDate;  // 0: none
+        std::vector<std::string> bios;
+        const char* biosDate;
+    };
+    const std::vector<std::string> w7Bios = {"HPQOEM - 20090825", "BIOS Date: 08/25/09 15:49:11 Ver: 786G1 v01.18"};
+    const Case cases[] = {
+        {"NT4", KEY_WOW64_64KEY, 858157200, {"PTLTD  - 6040000", "PhoenixBIOS 4.0 Release 6.0"}, "09/30/96"},
+        {"W7", KEY_WOW64_64KEY, 1273482000, w7Bios, "08/25/09"},  // 2010-05-10 09:00 UTC
+        {"W7", KEY_WOW64_32KEY, 1273482000, w7Bios, "08/25/09"},
+        {"TEN", KEY_WOW64_64KEY, 0, {"AMI    - 1072009", "BIOS Date: 05/02/14 Ver: 04.06.05"}, "05/02/14"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.computer) + (c.view == KEY_WOW64_32KEY ? " 32-bit view" : " 64-bit view"));
+        RegKey version = Open(c.computer, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", KEY_READ | c.view);
+        ASSERT_EQ(m_status, ERROR_SUCCESS);
+        DWORD installed = 0, size = sizeof installed, type = 0;
+        LSTATUS status = RegQueryValueExW(version.handle(), u"InstallDate", nullptr, &type,
+                                          reinterpret_cast<BYTE*>(&installed), &size);
+        if (c.installDate) {
+            ASSERT_EQ(status, ERROR_SUCCESS);
+            EXPECT_EQ(type, static_cast<DWORD>(REG_DWORD));
+            EXPECT_EQ(installed, c.installDate);
+        } else {
+            EXPECT_EQ(status, ERROR_FILE_NOT_FOUND);  // a version the standard keys do not know
+        }
+        RegKey system = Open(c.computer, "HARDWARE\\DESCRIPTION\\System", KEY_READ | c.view);
+        ASSERT_EQ(m_status, ERROR_SUCCESS);
+        EXPECT_EQ(Strings(system.handle(), u"SystemBiosVersion"), c.bios);
+        EXPECT_EQ(Text(system.handle(), u"SystemBiosDate"), c.biosDate);
+        EXPECT_EQ(Text(system.handle(), u"Identifier"), "AT/AT COMPATIBLE");
+    }
+}
+
+TEST_F(Registry, DescriptionEmptiesRemovesAndDeniesStandardKeys)
+{
+    sim::InstallNetwork(sim::ParseNetwork(R"({
+      "domains": [{"name": "W", "workgroup": true}],
+      "computers": [
+        {"name": "HERE"},
+        {"name": "PC", "version": "6.1", "architecture": "amd64", "standardKeys": true, "registry": {
+          "HKLM\\HARDWARE\\DESCRIPTION\\System": {"values": {"SystemBiosVersion": {"multi_sz": []},
+                                                           "SystemBiosDate": null}},
+          "HKLM\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion": {"values": {"InstallDate": null}},
+          "HKLM\\SYSTEM\\Setup": null,
+          "HKLM\\SYSTEM\\CurrentControlSet\\Control\\Windows": {"denied": true},
+          "HKLM\\SOFTWARE\\Nowhere": null}}]})",
+                                          "test.json"));
+    RegKey system = Open("PC", "HARDWARE\\DESCRIPTION\\System");
+    ASSERT_EQ(m_status, ERROR_SUCCESS);
+    DWORD type = 0, size = 0;
+    ASSERT_EQ(RegQueryValueExW(system.handle(), u"SystemBiosVersion", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_MULTI_SZ));
+    EXPECT_EQ(size, 2u);  // the final empty string alone
+    EXPECT_EQ(Text(system.handle(), u"SystemBiosDate"), "<missing>");
+    EXPECT_EQ(Text(system.handle(), u"Identifier"), "AT/AT COMPATIBLE");
+    RegKey version = Open("PC", "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    EXPECT_EQ(Text(version.handle(), u"InstallDate"), "<missing>");
+    EXPECT_EQ(Text(version.handle(), u"CurrentVersion"), "6.1");
+    RegKey wow = Open("PC", "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion", KEY_READ | KEY_WOW64_32KEY);
+    EXPECT_NE(Text(wow.handle(), u"InstallDate"), "<missing>");  // the other view keeps its own
+    Open("PC", "SYSTEM\\Setup");
+    EXPECT_EQ(m_status, ERROR_FILE_NOT_FOUND);
+    Open("PC", "SYSTEM\\CurrentControlSet\\Control\\Windows");
+    EXPECT_EQ(m_status, ERROR_ACCESS_DENIED);
+    Open("PC", "SOFTWARE\\Nowhere");
+    EXPECT_EQ(m_status, ERROR_FILE_NOT_FOUND);
+
+    ExpectRefusals({
+        {R"({"computers": [{"name": "A", "registry": {"HKLM": null}}]})",
+         "/computers/0/registry/HKLM: a root cannot be removed"},
+    });
+}
+
+TEST_F(Registry, RegistryThatRefusesTheConnection)
+{
+    sim::InstallNetwork(sim::ParseNetwork(R"({
+      "domains": [{"name": "W", "workgroup": true}],
+      "computers": [
+        {"name": "HERE"},
+        {"name": "NORPC", "standardKeys": true, "services": [{"name": "W3SVC"}],
+         "faults": [{"operation": "RegConnectRegistryW", "status": 1722}]}]})",
+                                          "test.json"));
     RegKey root;
-    EXPECT_THROW(RegConnectRegistryW(u"SRV", HKEY_LOCAL_MACHINE, root.put()), comrt::SystemFault);
-    ASSERT_EQ(RegConnectRegistryW(u"SRV", HKEY_LOCAL_MACHINE, root.put()), ERROR_SUCCESS);
-    RegKey key;
-    EXPECT_EQ(RegOpenKeyExW(root.handle(), u"SOFTWARE", 0, KEY_READ, key.put()), ERROR_ACCESS_DENIED);
-    EXPECT_EQ(RegOpenKeyExW(root.handle(), u"SOFTWARE", 0, KEY_READ, key.put()), ERROR_SUCCESS);
+    for (int attempt = 0; attempt < 2; ++attempt)
+        EXPECT_EQ(RegConnectRegistryW(u"\\\\NORPC", HKEY_LOCAL_MACHINE, root.put()), RPC_S_SERVER_UNAVAILABLE);
+    EXPECT_FALSE(root);
+    // Only the registry refuses: the computer's services still answer.
+    platform::ServiceHandle manager(OpenSCManagerW(u"NORPC", nullptr, SC_MANAGER_CONNECT));
+    ASSERT_TRUE(manager);
+    platform::ServiceHandle service(OpenServiceW(manager.handle(), u"W3SVC", SERVICE_QUERY_STATUS));
+    EXPECT_TRUE(service);
 }
 
 }  // namespace

@@ -1,0 +1,242 @@
+#include "network_generator.h"
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sim/time_math.h"
+
+namespace simnet {
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform.
+class Random {
+public:
+    explicit Random(uint64_t seed) : m_state(seed) {}
+    uint64_t Next()
+    {
+        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
+    bool Chance(uint32_t percent) { return Below(100) < percent; }
+
+private:
+    uint64_t m_state;
+};
+
+struct Version {
+    const char* version;
+    const char* server;  // product names
+    const char* workstation;
+    const char* systemRoot;
+    bool has64Bit;
+    int released[3];  // year, month, day: no computer of it was installed before
+};
+
+// The version, build, service pack and system root values come from the
+// standard keys; a computer adds its product name, install date and firmware.
+const Version kVersions[] = {
+    {"4.0", "Microsoft Windows NT", "Microsoft Windows NT", "C:\\\\WINNT", false, {1996, 8, 1}},
+    {"5.0", "Microsoft Windows 2000", "Microsoft Windows 2000", "C:\\\\WINNT", false, {2000, 2, 17}},
+    {"5.1", "Microsoft Windows XP", "Microsoft Windows XP", "C:\\\\WINDOWS", false, {2001, 10, 25}},
+    {"5.2", "Microsoft Windows Server 2003", "Microsoft Windows XP", "C:\\\\WINDOWS", true, {2003, 4, 24}},
+    {"6.0", "Windows Server (R) 2008 Standard", "Windows Vista (TM) Business", "C:\\\\Windows", true, {2007, 1, 30}},
+    {"6.1", "Windows Server 2008 R2 Standard", "Windows 7 Enterprise", "C:\\\\Windows", true, {2009, 10, 22}},
+    {"6.2", "Windows Server 2012 Standard", "Windows 8 Enterprise", "C:\\\\Windows", true, {2012, 10, 26}},
+    {"6.3", "Windows Server 2012 R2 Standard", "Windows 8.1 Enterprise", "C:\\\\Windows", true, {2013, 10, 18}},
+};
+
+// Seconds since 1970-01-01 UTC at the start of a day.
+uint32_t DaySeconds(const int (&day)[3])
+{
+    return static_cast<uint32_t>(
+        sim::DaysFromCivil(day[0], static_cast<unsigned>(day[1]), static_cast<unsigned>(day[2])) * 86400);
+}
+// Install dates end with 2014.
+constexpr int kLastInstall[3] = {2014, 12, 31};
+
+const char* const kComments[] = {"",
+                                 "",
+                                 "",
+                                 "",
+                                 "Accounts",
+                                 "Reception",
+                                 "Engineering",
+                                 "Build server",
+                                 "Print server",
+                                 "Sales laptop",
+                                 "Training room",
+                                 "Warehouse"};
+
+// SystemBiosVersion: the maker's revision line (%u: its revision number),
+// then the BIOS's own (%02u: its release).
+struct Firmware {
+    const char* makerLine;
+    uint32_t revisionBase;
+    const char* biosLine;
+};
+const Firmware kFirmware[] = {
+    {"DELL   - %u", 1, "Phoenix ROM BIOS PLUS Version 1.10 A%02u"},
+    {"HPQOEM - %u", 1, "HP ProLiant System BIOS - P%02u"},
+    {"LENOVO - %u", 1300, "Ver 1.%02uPARTTBL"},
+    {"INTEL  - %u", 6040000, "BIOS Version SE5C600.86B.01.%02u"},
+    {"PTLTD  - %u", 6040000, "PhoenixBIOS 4.0 Release 6.%02u"},
+    {"AMI    - %u", 1000, "AMIBIOS Version 08.00.%02u"},
+};
+
+struct ServiceShare {
+    const char* name;
+    const char* displayName;
+};
+const ServiceShare kIisAdmin = {"IISADMIN", "IIS Admin Service"};
+const ServiceShare kWeb = {"W3SVC", "World Wide Web Publishing Service"};
+const ServiceShare kFtp = {"MSFTPSVC", "FTP Publishing Service"};
+const ServiceShare kExchange = {"MSExchangeSA", "Microsoft Exchange System Attendant"};
+const ServiceShare kTelnet = {"TlntSvr", "Telnet"};
+const ServiceShare kNetlogon = {"Netlogon", "Net Logon"};
+
+std::string DomainName(uint32_t index)
+{
+    char name[24];
+    std::snprintf(name, sizeof name, "DOMAIN%02u", index + 1);
+    return name;
+}
+
+std::string Address(uint32_t domain, uint32_t index)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "10.%u.%u.%u", domain % 250 + 1, index / 250 % 250, index % 250 + 1);
+    return text;
+}
+
+// The domains section: controllers are the first computers of each domain.
+void WriteDomains(std::ostream& out, const GeneratorOptions& options)
+{
+    out << "  \"domains\": [\n";
+    for (uint32_t d = 0; d < options.domains; ++d) {
+        out << "    {\"name\": \"" << DomainName(d) << "\"";
+        if (options.domains > 1) out << ", \"trusts\": [\"" << DomainName((d + 1) % options.domains) << "\"]";
+        out << "}" << (d + 1 < options.domains ? "," : "") << "\n";
+    }
+    out << "  ],\n";
+}
+
+std::string FirmwareLines(Random& random)
+{
+    const Firmware& firmware = kFirmware[random.Below(sizeof kFirmware / sizeof kFirmware[0])];
+    char maker[48], bios[64];
+    std::snprintf(maker, sizeof maker, firmware.makerLine, firmware.revisionBase + random.Below(30));
+    std::snprintf(bios, sizeof bios, firmware.biosLine, 1 + random.Below(40));
+    return std::string("[\"") + maker + "\", \"" + bios + "\"]";
+}
+
+// The services the domain summary looks for, on a believable share of the
+// computers: web servers (half of them with FTP), a few mail and telnet
+// servers, and now and then a workstation serving web pages.
+std::vector<const ServiceShare*> Services(Random& random, bool controller, bool server)
+{
+    std::vector<const ServiceShare*> services;
+    if (controller) services.push_back(&kNetlogon);
+    if (server) {
+        if (random.Chance(25)) {
+            services.push_back(&kIisAdmin);
+            services.push_back(&kWeb);
+            if (random.Chance(50)) services.push_back(&kFtp);
+        }
+        if (random.Chance(6)) services.push_back(&kExchange);
+        if (random.Chance(5)) services.push_back(&kTelnet);
+    } else if (random.Chance(3)) {
+        services.push_back(&kWeb);
+        if (random.Chance(50)) services.push_back(&kIisAdmin);
+    }
+    return services;
+}
+
+void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t domain, bool primary, bool backup)
+{
+    const bool controller = primary || backup;
+    const bool server = controller || random.Chance(15);
+    const Version& version = controller ? kVersions[3 + random.Below(5)] : kVersions[random.Below(8)];
+    const bool is64 = version.has64Bit && random.Chance(server ? 90 : 60);
+    char name[24];
+    std::snprintf(name, sizeof name, "%s%06u", controller ? "DC" : (server ? "SRV" : "PC"), index);
+
+    out << "    {\"name\": \"" << name << "\", \"domain\": \"" << DomainName(domain) << "\", \"version\": \""
+        << version.version << "\", \"type\": [\"WORKSTATION\", \"SERVER\", \"NT\"";
+    if (server) out << ", \"SERVER_NT\"";
+    if (primary) out << ", \"DOMAIN_CTRL\", \"TIME_SOURCE\", \"MASTER_BROWSER\"";
+    if (backup) out << ", \"DOMAIN_BAKCTRL\", \"BACKUP_BROWSER\"";
+    out << "]";
+    const char* comment = kComments[random.Below(sizeof kComments / sizeof kComments[0])];
+    if (controller) comment = primary ? "Primary domain controller" : "Backup domain controller";
+    if (*comment) out << ", \"comment\": \"" << comment << "\"";
+    out << ", \"addresses\": [\"" << Address(domain, index) << "\"]";
+    if (is64) out << ", \"architecture\": \"amd64\"";
+    out << ", \"systemRoot\": \"" << version.systemRoot << "\"";
+    if (!controller && random.Chance(2)) out << ", \"reachable\": false";
+    if (!controller && random.Chance(1)) out << ", \"listed\": false";
+    if (!controller && random.Chance(5))
+        out << ", \"access\": {\"denial\": " << (random.Chance(50) ? 5 : 1326) << ", \"credentials\": [{\"user\": \""
+            << DomainName(domain) << "\\\\admin\", \"password\": \"pw" << index % 97 << "\"}]}";
+
+    // InstallDate: some day between the version's release and the end of 2014.
+    const uint32_t released = DaySeconds(version.released);
+    const uint32_t installDays = (DaySeconds(kLastInstall) - released) / 86400u;
+    const uint32_t installed = released + random.Below(installDays) * 86400u + random.Below(86400u);
+    out << ", \"standardKeys\": true, \"registry\": {"
+        << "\"HKLM\\\\SOFTWARE\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\": {\"values\": {\"ProductName\": \""
+        << (server ? version.server : version.workstation) << "\", \"InstallDate\": " << installed << "}}, "
+        << "\"HKLM\\\\HARDWARE\\\\DESCRIPTION\\\\System\": {\"values\": {\"SystemBiosVersion\": {\"multi_sz\": "
+        << FirmwareLines(random) << "}}}}";
+
+    // A stopped Remote Registry service: the registry refuses, the rest answers.
+    if (!controller && random.Chance(1))
+        out << ", \"faults\": [{\"operation\": \"RegConnectRegistryW\", \"status\": 1722}]";
+    const std::vector<const ServiceShare*> services = Services(random, controller, server);
+    if (!services.empty()) {
+        out << ", \"services\": [";
+        for (size_t i = 0; i < services.size(); ++i)
+            out << (i ? ", " : "") << "{\"name\": \"" << services[i]->name << "\", \"displayName\": \""
+                << services[i]->displayName << "\"}";
+        out << "]";
+    }
+    out << "}";
+}
+
+void WriteComputers(std::ostream& out, const GeneratorOptions& options, Random& random)
+{
+    out << "  \"computers\": [\n";
+    std::vector<uint32_t> perDomain(options.domains, 0);
+    for (uint32_t i = 0; i < options.computers; ++i) {
+        // The first computers are the primary controllers; then each
+        // computer joins a random domain.
+        uint32_t domain = i < options.domains ? i : random.Below(options.domains);
+        uint32_t position = perDomain[domain]++;
+        bool primary = position == 0;
+        bool backup = !primary && position % 500 == 0;
+        WriteComputer(out, random, i + 1, domain, primary, backup);
+        out << (i + 1 < options.computers ? ",\n" : "\n");
+    }
+    out << "  ]\n";
+}
+
+}  // namespace
+
+void WriteNetwork(std::ostream& out, const GeneratorOptions& requested)
+{
+    GeneratorOptions options = requested;
+    if (options.domains > options.computers) options.domains = options.computers;
+    Random random(options.seed);
+    out << "{\n  \"description\": \"Synthetic network: " << options.computers << " computers, " << options.domains
+        << " domains, seed " << options.seed << "\",\n";
+    out << "  \"logon\": {\"user\": \"" << DomainName(0) << "\\\\auditor\", \"password\": \"audit\"},\n";
+    WriteDomains(out, options);
+    WriteComputers(out, options, random);
+    out << "}\n";
+}
+
+}  // namespace simnet

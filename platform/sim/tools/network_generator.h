@@ -1,0 +1,26 @@
+// Synthetic network descriptions for load and scale runs: simnet-generate
+// writes them to a file, the benchmarks generate them in memory.  The same
+// options always give the same text.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+
+namespace simnet {
+
+struct GeneratorOptions {
+    uint32_t computers = 100;  // 1 to 9,999,999
+    uint32_t domains = 3;      // 1 to 999; no more than the computers
+    uint64_t seed = 1;
+};
+
+// D domains, each with a primary controller, a backup controller per 500 of
+// its computers and a trust to the next domain; computers of every Windows
+// version from NT 4 to 8.1 spread over them, a few unreachable, unlisted,
+// wanting credentials or refusing registry connections.  Every computer has
+// the standard keys with an install date, a product name and a firmware
+// text of its own; some servers and a few workstations run the web, FTP,
+// mail and telnet services.
+void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
+
+}  // namespace simnet
