@@ -96,6 +96,45 @@ show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName=
   GetDomainDetails CORP "" "" Summary "$domains_db" SELECTEDSERVERS ""
 drows 'select * from tblStatus'
 drows 'select * from tblError'
+drows 'select * from tblDomainSummary'
+
+step "The domain summary of each sample domain (CORPSQL01 needs credentials the prompt does not give, CORPWS03 refuses registry connections, CORPVISTA is unreachable)"
+summary_db="$work/summary.mdb"
+show "$host" create-db "$summary_db"
+cat > "$work/summary.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetDomainDetails CORP "" "" Summary "$summary_db" ALLSERVERS ""
+call GetDomainDetails SALES "" "" Summary "$summary_db" ALLSERVERS ""
+call GetDomainDetails LEGACYNT "" "" Summary "$summary_db" ALLSERVERS ""
+SCRIPT
+show cat "$work/summary.txt"
+show "$host" --network "$network" run "$work/summary.txt"
+srows() { printf '$ sqlite3 summary.mdb %q\n' "$1"; sqlite3 -header -column "$summary_db" "$1"; }
+srows 'select "Domain Name", "Host Name", count(*) as attributes from tblDomainSummary group by 1, 2 order by min(rowid)'
+srows 'select * from tblDomainSummary'
+srows 'select * from tblStatus'
+srows 'select * from tblError'
+
+step "Registry keys: the subkeys of a key on this computer and on others (CORPSQL01 needs credentials, HKLM is not a root name)"
+registry_db="$work/registry.mdb"
+show "$host" create-db "$registry_db"
+cat > "$work/registry.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call EnumRegistryKey ADMINWS "HKEY_LOCAL_MACHINE\\SOFTWARE" "$registry_db" ""
+call EnumRegistryKey CORPSQL01 "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft" "$registry_db" ""
+call EnumRegistryKey CORPFS01 HKEY_LOCAL_MACHINE "$registry_db" ""
+call EnumRegistryKey CORPFS01 "HKLM\\SOFTWARE" "$registry_db" ""
+SCRIPT
+show cat "$work/registry.txt"
+show "$host" --network "$network" run "$work/registry.txt"
+grows() { printf '$ sqlite3 registry.mdb %q\n' "$1"; sqlite3 -header -column "$registry_db" "$1"; }
+grows 'select * from tblRegistryEnum'
+grows 'select * from tblStatus'
+grows 'select * from tblError'
 
 step "Pellmoor: the domains, and the computers of a domain by OS type, as arrays of names"
 show "$host" register "$build/bin/libpellmoor.so"
