@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/common/peak_memory.h"
@@ -24,6 +25,7 @@
 #include "network_generator.h"
 #include "platform/ado/testing/ado_testing.h"
 #include "platform/com.h"
+#include "platform/com/late_call.h"
 #include "platform/com/server_modules.h"
 #include "platform/com_ptr.h"
 #include "platform/handles.h"
@@ -52,51 +54,12 @@ double Megabytes(long kilobytes) { return kilobytes / 1024.0; }
     std::exit(1);
 }
 
-VARIANT Text(const std::string& text)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_BSTR;
-    value.bstrVal = SysAllocString(FromUtf8(text).c_str());
-    return value;
-}
-
-VARIANT Number(LONG number)
-{
-    VARIANT value;
-    VariantInit(&value);
-    value.vt = VT_I4;
-    value.lVal = number;
-    return value;
-}
-
 // Calls `member` of `object` by name, with the arguments in their natural
-// order (COM takes them last first); the arguments are cleared afterwards.
+// order; what it answers is dropped.
 HRESULT CallByName(IDispatch* object, const WCHAR* member, WORD flags, std::vector<VARIANT> args)
 {
-    DISPID id = DISPID_UNKNOWN;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(member)};
-    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, 0, &id);
-    if (SUCCEEDED(hr)) {
-        std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-        DISPID putId = DISPID_PROPERTYPUT;
-        DISPPARAMS params{reversed.data(), nullptr, static_cast<UINT>(reversed.size()), 0};
-        if (flags & DISPATCH_PROPERTYPUT) {
-            params.rgdispidNamedArgs = &putId;
-            params.cNamedArgs = 1;
-        }
-        VARIANT result;
-        VariantInit(&result);
-        EXCEPINFO exception{};
-        UINT argumentError = 0;
-        hr = object->Invoke(id, IID_NULL, 0, flags, &params, &result, &exception, &argumentError);
-        VariantClear(&result);
-        SysFreeString(exception.bstrSource);
-        SysFreeString(exception.bstrDescription);
-        SysFreeString(exception.bstrHelpFile);
-    }
-    for (VARIANT& arg : args) VariantClear(&arg);
-    return hr;
+    comrt::OwnedVariant result;
+    return comrt::LateCall(object, member, std::move(args), &result, flags);
 }
 
 // The computers the domain's browser lists: the summary's host list.
@@ -152,9 +115,9 @@ int main(int argc, char** argv)
         if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
             FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, info.PutVoid())))
             Fail("Corvane.MirelInfo cannot be created");
-        if (FAILED(
-                CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT, {Text(errorLog.string())})) ||
-            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {Number(1)})))
+        if (FAILED(CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT,
+                              {comrt::BstrArg(errorLog.string())})) ||
+            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {comrt::I4Arg(1)})))
             Fail("the settings cannot be put");
 
         // The peak of the report alone, not of the network's loading before it.
@@ -162,8 +125,8 @@ int main(int argc, char** argv)
         peakRestarted = bench::RestartPeak();
         start = Clock::now();
         called = CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
-                            {Text(kDomain), Text(""), Text(""), Text("Summary"), Text(database.string()),
-                             Number(kAllServers), Text("")});
+                            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg("Summary"),
+                             comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
         reportSeconds = Seconds(start);
         peakOfReport = bench::PeakResidentKilobytes();
     }

@@ -11,33 +11,6 @@
 
 namespace pellmoor_testing {
 
-VARIANT Text(const char16_t* text)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_BSTR;
-    v.bstrVal = SysAllocString(text);
-    return v;
-}
-
-VARIANT UI4(ULONG value)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_UI4;
-    v.ulVal = value;
-    return v;
-}
-
-VARIANT Ref(VARIANT& target)
-{
-    VARIANT v;
-    VariantInit(&v);
-    v.vt = VT_VARIANT | VT_BYREF;
-    v.pvarVal = &target;
-    return v;
-}
-
 std::vector<std::string> Names(const VARIANT& value)
 {
     std::vector<std::string> names;
@@ -77,25 +50,7 @@ std::optional<ErrorText> TakeErrorInfo()
 Outcome CallByName(IDispatch* object, const char16_t* name, std::vector<VARIANT> args, VARIANT* result, WORD flags)
 {
     Outcome outcome;
-    DISPID id = DISPID_UNKNOWN;
-    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
-    outcome.hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-    std::vector<VARIANT> reversed(args.rbegin(), args.rend());
-    if (SUCCEEDED(outcome.hr)) {
-        DISPID putId = DISPID_PROPERTYPUT;
-        const bool put = flags & (DISPATCH_PROPERTYPUT | DISPATCH_PROPERTYPUTREF);
-        DISPPARAMS params{reversed.data(), put ? &putId : nullptr, static_cast<UINT>(reversed.size()), put ? 1u : 0u};
-        EXCEPINFO excep{};
-        UINT argErr = 0;
-        outcome.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, result, &excep, &argErr);
-        outcome.scode = excep.scode;
-        outcome.source = ToUtf8(excep.bstrSource);
-        outcome.description = ToUtf8(excep.bstrDescription);
-        SysFreeString(excep.bstrSource);
-        SysFreeString(excep.bstrDescription);
-        SysFreeString(excep.bstrHelpFile);
-    }
-    for (VARIANT& v : reversed) VariantClear(&v);
+    outcome.hr = comrt::LateCall(object, name, std::move(args), result, flags, &outcome);
     return outcome;
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/late_call.h"
 #include "platform/com_ptr.h"
 #include "platform/oleauto.h"
 
@@ -18,21 +19,13 @@ namespace pellmoor_testing {
 using comrt::ComPtr;
 
 // A VARIANT that clears itself; move-only.
-struct Var : VARIANT {
-    Var() { VariantInit(this); }
-    // Takes over the value of `owned`.
-    explicit Var(const VARIANT& owned) : VARIANT(owned) {}
-    Var(Var&& other) noexcept : VARIANT(other) { other.vt = VT_EMPTY; }
-    Var& operator=(Var&&) = delete;
-    Var(const Var&) = delete;
-    ~Var() { VariantClear(this); }
-};
+using Var = comrt::OwnedVariant;
 
 // Argument values; CallByName clears them, a Var takes them over.
-VARIANT Text(const char16_t* text);
-VARIANT UI4(ULONG value);
+inline VARIANT Text(const char16_t* text) { return comrt::BstrArg(text); }
+inline VARIANT UI4(ULONG value) { return comrt::UI4Arg(value); }
 // An [out] argument: a reference to the caller's VARIANT.
-VARIANT Ref(VARIANT& target);
+inline VARIANT Ref(VARIANT& target) { return comrt::VariantOutArg(target); }
 
 // The texts of a VT_ARRAY | VT_VARIANT of VT_BSTR elements; fails the test
 // (and answers what it could read) when the value has another shape.
@@ -47,11 +40,10 @@ struct ErrorText {
 };
 std::optional<ErrorText> TakeErrorInfo();
 
-struct Outcome {
+// The call's HRESULT beside EXCEPINFO's code and texts (for
+// DISP_E_EXCEPTION).
+struct Outcome : comrt::LateCallFault {
     HRESULT hr = E_FAIL;
-    HRESULT scode = S_OK;  // EXCEPINFO's code, for DISP_E_EXCEPTION
-    std::string source;    // EXCEPINFO's texts
-    std::string description;
 };
 
 // Invokes `name` with positional arguments in their natural order (they are

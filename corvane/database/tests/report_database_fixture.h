@@ -6,9 +6,11 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -65,6 +67,19 @@ protected:
             rows.push_back(std::move(texts));
         }
         return rows;
+    }
+
+    // Runs `sql` (one statement or several separated by ';') on the report
+    // database through a connection of its own, as the reporting
+    // application changes it between reports.
+    void Execute(const char* sql) const
+    {
+        sqlite3* raw = nullptr;
+        const int opened = sqlite3_open(db_.string().c_str(), &raw);
+        std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, sqlite3_close);
+        ASSERT_EQ(opened, SQLITE_OK);
+        sqlite3_busy_timeout(db.get(), 5000);
+        EXPECT_EQ(sqlite3_exec(db.get(), sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db.get());
     }
 
     // The error log's lines after its four header lines, each without its

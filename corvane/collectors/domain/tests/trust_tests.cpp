@@ -2,7 +2,6 @@
 // report type "Trust"), and the domain controller, IP address and service
 // checks the domain reports share, in-process on a DomainInfo.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -60,16 +59,6 @@ protected:
     }
 
     Rows StatusRows() const { return Query("select Src, ReportName, ReportStatus from tblStatus"); }
-
-    // Changes the report database as the reporting application would.
-    void Execute(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
 
     // The log's lines with the 60-column field holding `field`.
     std::vector<std::string> LinesWithField(const std::string& field) const

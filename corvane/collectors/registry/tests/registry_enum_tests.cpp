@@ -2,7 +2,6 @@
 // ProgID, the member called by name) into tblRegistryEnum, tblStatus and
 // tblError, and in-process its path split, view choice and 64-bit check.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <functional>
 #include <string>
@@ -63,15 +62,6 @@ protected:
     {
         ASSERT_EQ(Call(OLESTR("EnumRegistryKey"), {Arg(FromUtf8(server)), Arg(FromUtf8(path)), Db(), Arg(OLESTR(""))}),
                   S_OK);
-    }
-
-    void Execute(const char* sql) const
-    {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open(DbPath().string().c_str(), &db), SQLITE_OK);
-        sqlite3_busy_timeout(db, 5000);
-        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
     }
 };
 
