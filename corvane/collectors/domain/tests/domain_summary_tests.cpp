@@ -42,7 +42,7 @@ sim::NetworkBuilder& DescribedKeys(sim::NetworkBuilder& network, const std::vect
 
 // CORP: its controller DC01 (every browser role, web and mail services);
 // workstations of NT 4, 5.2 and 6.1 with web services; BARE, an NT computer
-// without the registry keys; OLD, a 5.0 server with no installation date and
+// without the registry keys; NORPC, whose registry refuses connections; OLD, a 5.0 server with no installation date and
 // an empty BIOS text; W95 and NAS, which the summary skips; LOCKED, whose
 // registry opens once it is connected with the current logon.
 void InstallCorp()
@@ -72,6 +72,9 @@ void InstallCorp()
         .Service("IISADMIN")
         .ServiceDenied()
         .Computer("BARE", {.type = kWorkstation})
+        .Computer("NORPC", {.type = kWorkstation})
+        .StandardKeys()
+        .FailsWith("RegConnectRegistryW", 1722)
         .Computer("OLD", {.major = 5, .minor = 0, .type = kServer});
     DescribedKeys(network, {}).Computer("W95", {.major = 4, .minor = 10, .type = SV_TYPE_WINDOWS | kWorkstation});
     network.Computer("NAS", {.type = SV_TYPE_SERVER_UNIX | SV_TYPE_SERVER})
@@ -181,6 +184,10 @@ TEST_F(DomainSummary, RegistryFailuresGiveAnErrorRowAndStopTheLaterStages)
                                                 ElementsAre("Server Type : Domain member")));
     EXPECT_THAT(Errors(), Contains(ElementsAre("CORP\\BARE", "2", "OS Service Pack")));
     EXPECT_TRUE(Logged("PrepareDomainSummary-13"));
+    // A registry that refuses the connection: the same rows, with its status.
+    EXPECT_THAT(Attributes("NORPC"), ElementsAre(ElementsAre("OS : <Error! Check VarnelErrorLog.Log>"),
+                                                 ElementsAre("Server Type : Domain member")));
+    EXPECT_THAT(Errors(), Contains(ElementsAre("CORP\\NORPC", "1722", "OS Service Pack")));
     // No installation date reads as the epoch; an empty BIOS text gives no row.
     EXPECT_THAT(Attributes("OLD"), testing::ElementsAreArray(Texts({
                                        "OS : Windows 2000 Server/Advanced Server 5.0.2195  Build 2195",
@@ -239,7 +246,7 @@ TEST_F(DomainSummary, ADatabaseWithoutItsTableGetsNoRowsAndTheLogSaysWhy)
     RunSummary();
     size_t failedOpens = 0;
     for (const std::string& line : LogLines()) failedOpens += line.find("MyDatabase-Open") != std::string::npos;
-    EXPECT_EQ(failedOpens, 7u) << "one per computer the summary does not skip";
+    EXPECT_EQ(failedOpens, 8u) << "one per computer the summary does not skip";
     EXPECT_THAT(Query("select count(*) from tblError"), ElementsAre(ElementsAre("0")));
     EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORP'."));
     EXPECT_THAT(Query("select ReportStatus from tblStatus"), ElementsAre(ElementsAre("D")));
