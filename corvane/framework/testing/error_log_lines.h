@@ -24,6 +24,24 @@ inline std::vector<std::string> ErrorLogLines(const std::filesystem::path& path)
     return lines;
 }
 
+// How an error line starts: "C " and the prefix-collector-step field padded
+// to its 60 columns.
+inline std::string ErrorLineField(const std::string& field)
+{
+    std::string start = "C " + field;
+    start.resize(62, ' ');
+    return start;
+}
+
+// The field, the item in its 30 columns, the code in hex and the tab before
+// the text.
+inline std::string ErrorLineStart(const std::string& field, const std::string& item, const std::string& hexCode)
+{
+    std::string start = ErrorLineField(field) + item;
+    start.resize(92, ' ');
+    return start + hexCode + "\t";
+}
+
 // A fresh log file named after the running test, used as ErrorLogFileName
 // until the object goes away (then the setting is cleared and the file
 // removed).

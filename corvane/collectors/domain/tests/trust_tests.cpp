@@ -64,8 +64,7 @@ protected:
     std::vector<std::string> LinesWithField(const std::string& field) const
     {
         std::vector<std::string> found;
-        std::string padded = "C " + field;
-        padded.resize(62, ' ');
+        const std::string padded = ErrorLineField(field);
         for (const std::string& line : LogLines())
             if (line.rfind(padded, 0) == 0) found.push_back(line);
         return found;

@@ -31,17 +31,6 @@ inline std::vector<uint8_t> Utf16Bytes(const std::u16string& text)
     return bytes;
 }
 
-// The 60-column field and 30-column item an error line starts with, up to
-// and including the tab after its code.
-inline std::string ErrorLineStart(const std::string& field, const std::string& item, const std::string& hexCode)
-{
-    std::string start = "C " + field;
-    start.resize(62, ' ');
-    start += item;
-    start.resize(92, ' ');
-    return start + hexCode + "\t";
-}
-
 class RegistryTest : public ReportDatabase {
 protected:
     void SetUp() override
