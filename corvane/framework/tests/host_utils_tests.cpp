@@ -82,6 +82,21 @@ protected:
     corvane_test::TestErrorLog log_{"corvane-host-utils"};
 };
 
+// PC01 denies until connected, and the logon prompt declines; PC02 is the
+// last computer named, for the caller's fault.
+sim::NetworkBuilder DecliningWorkgroup()
+{
+    sim::NetworkBuilder network;
+    network.Logon("WORK\\auditor", "secret")
+        .PromptDeclines()
+        .Workgroup("WORK")
+        .Computer("HERE")
+        .Computer("PC01")
+        .DeniesUntilConnected("PC01\\admin", "pw")
+        .Computer("PC02");
+    return network;
+}
+
 sim::ComputerOptions Version(uint32_t major, uint32_t minor, uint32_t type)
 {
     sim::ComputerOptions options;
@@ -398,16 +413,7 @@ TEST_F(HostUtils, OpenPolicyReconnectsOnlyWhenAllowed)
 
 TEST_F(HostUtils, OpenPolicyAnswersAFailedConnection)
 {
-    sim::NetworkBuilder()
-        .Logon("WORK\\auditor", "secret")
-        .PromptDeclines()
-        .Workgroup("WORK")
-        .Computer("HERE")
-        .Computer("PC01")
-        .DeniesUntilConnected("PC01\\admin", "pw")
-        .Computer("PC02")
-        .Throws("LsaOpenPolicy", 0xC0000005)
-        .Install();
+    DecliningWorkgroup().Throws("LsaOpenPolicy", 0xC0000005).Install();
     platform::LsaPolicy policy;
     EXPECT_EQ(OpenPolicy(OLESTR("PC01"), POLICY_LOOKUP_NAMES, policy.put(), nullptr),
               static_cast<DWORD>(ERROR_CANCELLED));
@@ -442,16 +448,7 @@ TEST_F(HostUtils, ServerInformationReconnectsWhateverInteractiveSays)
     }
 
     // A connection that fails is the last status; other failures come back as they are.
-    sim::NetworkBuilder()
-        .Logon("WORK\\auditor", "secret")
-        .PromptDeclines()
-        .Workgroup("WORK")
-        .Computer("HERE")
-        .Computer("PC01")
-        .DeniesUntilConnected("PC01\\admin", "pw")
-        .Computer("PC02")
-        .FailsWith("NetServerGetInfo", ERROR_MORE_DATA)
-        .Install();
+    DecliningWorkgroup().FailsWith("NetServerGetInfo", ERROR_MORE_DATA).Install();
     LPBYTE record = reinterpret_cast<LPBYTE>(&record);
     EXPECT_EQ(GetServerInfoWithReconnect(OLESTR("PC01"), &record, nullptr), static_cast<DWORD>(ERROR_CANCELLED));
     EXPECT_EQ(record, nullptr);

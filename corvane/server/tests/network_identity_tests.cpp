@@ -17,15 +17,6 @@ using namespace corvane::testing;
 
 namespace {
 
-sim::ComputerOptions Version(uint32_t major, uint32_t minor, uint32_t type)
-{
-    sim::ComputerOptions options;
-    options.major = major;
-    options.minor = minor;
-    options.type = type;
-    return options;
-}
-
 // PC01 refuses everyone but its administrator until connected; PC02 also
 // takes the current logon; GONE cannot be reached.
 void InstallOffice(const char* faultyOperation = nullptr)
@@ -35,10 +26,10 @@ void InstallOffice(const char* faultyOperation = nullptr)
         .PromptDeclines()
         .Workgroup("WORK")
         .Computer("HERE")
-        .Computer("PC01", Version(6, 1, SV_TYPE_NT))
+        .Computer("PC01", {.major = 6, .minor = 1, .type = SV_TYPE_NT})
         .DeniesUntilConnected("PC01\\admin", "pw")
         .Domain("CORP")
-        .Computer("PC02", Version(5, 2, SV_TYPE_SERVER_NT | SV_TYPE_NT))
+        .Computer("PC02", {.major = 5, .minor = 2, .type = SV_TYPE_SERVER_NT | SV_TYPE_NT})
         .DeniesUntilConnected("CORP\\admin", "pw")
         .AcceptsCurrentLogon()
         .Computer("GONE")

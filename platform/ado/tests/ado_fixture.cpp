@@ -2,23 +2,6 @@
 
 namespace ado_test {
 
-ErrorText TakeError()
-{
-    ErrorText text;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info) return text;
-    BSTR source = nullptr, description = nullptr;
-    info->GetSource(&source);
-    info->GetDescription(&description);
-    info->GetGUID(&text.iid);
-    text.source = ToUtf8(source);
-    text.description = ToUtf8(description);
-    SysFreeString(source);
-    SysFreeString(description);
-    info->Release();
-    return text;
-}
-
 void AdoTest::SetUp()
 {
     ASSERT_EQ(CoInitialize(nullptr), S_OK);

@@ -8,6 +8,7 @@
 
 #include "platform/ado.h"
 #include "platform/ado/testing/ado_testing.h"
+#include "platform/com/tests/error_info_text.h"
 #include "platform/com_ptr.h"
 #include "platform/wtext.h"
 
@@ -92,14 +93,9 @@ private:
     BSTR m_text;
 };
 
-struct ErrorText {
-    std::string source;
-    std::string description;
-    GUID iid{};
-};
-
+using comrt_test::ErrorText;
 // Takes the thread's error information.
-ErrorText TakeError();
+inline ErrorText TakeError() { return comrt_test::TakeErrorInfo(); }
 
 // The report-like tables every test database has: texts, an integer, a real.
 inline constexpr char kSchema[] =

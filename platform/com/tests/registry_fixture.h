@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/com/class_registry.h"
+#include "platform/com/tests/error_info_text.h"
 #include "platform/oleauto.h"
 #include "platform/wtext.h"
 
@@ -120,7 +121,8 @@ inline void DumpKey(const comrt::RegistryKey& key, const std::string& path, std:
         for (const auto& [name, value] : key.values) out += " " + ToUtf8(name) + "=" + ValueText(value);
         out += "\n";
     }
-    for (const auto& sub : key.subkeys) DumpKey(*sub, path.empty() ? ToUtf8(sub->name) : path + "\\" + ToUtf8(sub->name), out);
+    for (const auto& sub : key.subkeys)
+        DumpKey(*sub, path.empty() ? ToUtf8(sub->name) : path + "\\" + ToUtf8(sub->name), out);
 }
 
 inline std::string DumpTree(const comrt::RegistryKey& root)
@@ -131,29 +133,6 @@ inline std::string DumpTree(const comrt::RegistryKey& root)
 }
 
 inline std::string TempRegistry::Dump() const { return DumpTree(Load()); }
-
-struct ErrorText {
-    std::string source;
-    std::string description;
-};
-
-// Takes the thread's error information (empty texts when there is none).
-inline ErrorText TakeErrorInfo()
-{
-    ErrorText text;
-    IErrorInfo* info = nullptr;
-    if (GetErrorInfo(0, &info) != S_OK || !info) return text;
-    BSTR source = nullptr;
-    BSTR description = nullptr;
-    info->GetSource(&source);
-    info->GetDescription(&description);
-    text.source = ToUtf8(source);
-    text.description = ToUtf8(description);
-    SysFreeString(source);
-    SysFreeString(description);
-    info->Release();
-    return text;
-}
 
 inline std::string GuidText(REFGUID guid)
 {
