@@ -6,6 +6,7 @@
 
 #include "platform/com/class_registry.h"
 #include "platform/com/server_modules.h"
+#include "platform/com/tests/registry_fixture.h"
 #include "platform/sim/network.h"
 #include "platform/wtext.h"
 
@@ -74,36 +75,12 @@ ScopedRegistry::~ScopedRegistry()
     std::filesystem::remove_all(m_directory, ignored);
 }
 
-namespace {
-
-std::string ValueText(const comrt::RegistryValue& value)
-{
-    if (value.type == comrt::RegistryValue::Type::DWord) return std::to_string(value.number);
-    return "'" + ToUtf8(value.text) + "'";
-}
-
-void DumpKey(const comrt::RegistryKey& key, const std::string& path, std::string& out)
-{
-    if (!path.empty()) {
-        out += path;
-        if (key.defaultValue) out += " = " + ValueText(*key.defaultValue);
-        for (const auto& [name, value] : key.values) out += " " + ToUtf8(name) + "=" + ValueText(value);
-        out += "\n";
-    }
-    for (const auto& sub : key.subkeys)
-        DumpKey(*sub, path.empty() ? ToUtf8(sub->name) : path + "\\" + ToUtf8(sub->name), out);
-}
-
-}  // namespace
-
 std::string ScopedRegistry::Dump() const
 {
     comrt::RegistryKey root;
     std::string message;
     EXPECT_EQ(comrt::ClassRegistry(m_file).Load(root, &message), S_OK) << message;
-    std::string out;
-    DumpKey(root, "", out);
-    return out;
+    return comrt_test::DumpTree(root);
 }
 
 void PellmoorTest::SetUp()
