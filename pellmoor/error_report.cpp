@@ -6,7 +6,7 @@
 
 namespace pellmoor {
 
-const WCHAR* const kErrorSource = u"Pellmoor.ScanProfileHelper.1";
+const WCHAR* const kErrorSource = OLESTR("Pellmoor.ScanProfileHelper.1");
 
 HRESULT ReportFailure(DWORD code, const WCHAR* text) noexcept
 {

@@ -18,7 +18,7 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllGetClassObject(REFCLSID rclsid
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer()
 {
     WString module = comrt::ModulePath(reinterpret_cast<const void*>(&DllRegisterServer));
-    HRESULT hr = comrt::UpdateRegistryFromScript(pellmoor::kRegistrationScript, true, {{u"MODULE", module}});
+    HRESULT hr = comrt::UpdateRegistryFromScript(pellmoor::kRegistrationScript, true, {{OLESTR("MODULE"), module}});
     if (FAILED(hr)) return hr;
     return comrt::RegisterTypeLibDesc(pellmoor::PellmoorTypeLib(), module.c_str());
 }
@@ -26,6 +26,7 @@ extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllRegisterServer()
 extern "C" COMRT_EXPORT HRESULT STDAPICALLTYPE DllUnregisterServer()
 {
     HRESULT typeLib = comrt::UnRegisterTypeLibDesc(pellmoor::PellmoorTypeLib());
-    HRESULT script = comrt::UpdateRegistryFromScript(pellmoor::kRegistrationScript, false, {{u"MODULE", u""}});
+    HRESULT script =
+        comrt::UpdateRegistryFromScript(pellmoor::kRegistrationScript, false, {{OLESTR("MODULE"), OLESTR("")}});
     return FAILED(script) ? script : typeLib;
 }

@@ -16,24 +16,25 @@ namespace {
 std::vector<comrt::MemberDesc> ScanProfileHelperMembers()
 {
     return {
-        PropGet<&IScanProfileHelper::get_ErrorLogFileName>(1, u"ErrorLogFileName", u"property ErrorLogFileName",
-                                                           {RetVal(u"pVal")}),
-        PropPut<&IScanProfileHelper::put_ErrorLogFileName>(1, u"ErrorLogFileName", u"property ErrorLogFileName",
-                                                           {In(u"newVal")}),
-        Method<&IScanProfileHelper::GetComputerList>(2, u"GetComputerList",
-                                                     u"Returns the list of computers based on OS Type",
-                                                     {In(u"bstrDomainName"), Out(u"pvarEntriesRead"),
-                                                      Out(u"pvarComputers"), In(u"dwOSType"), RetVal(u"pbSuccess")}),
+        PropGet<&IScanProfileHelper::get_ErrorLogFileName>(
+            1, OLESTR("ErrorLogFileName"), OLESTR("property ErrorLogFileName"), {RetVal(OLESTR("pVal"))}),
+        PropPut<&IScanProfileHelper::put_ErrorLogFileName>(1, OLESTR("ErrorLogFileName"),
+                                                           OLESTR("property ErrorLogFileName"), {In(OLESTR("newVal"))}),
+        Method<&IScanProfileHelper::GetComputerList>(
+            2, OLESTR("GetComputerList"), OLESTR("Returns the list of computers based on OS Type"),
+            {In(OLESTR("bstrDomainName")), Out(OLESTR("pvarEntriesRead")), Out(OLESTR("pvarComputers")),
+             In(OLESTR("dwOSType")), RetVal(OLESTR("pbSuccess"))}),
         Method<&IScanProfileHelper::GetDomainList>(
-            3, u"GetDomainList", u"Returns the list of domains",
-            {Out(u"pvarDomains"), Out(u"pvarEntriesRead"), RetVal(u"pbSuccess")}),
+            3, OLESTR("GetDomainList"), OLESTR("Returns the list of domains"),
+            {Out(OLESTR("pvarDomains")), Out(OLESTR("pvarEntriesRead")), RetVal(OLESTR("pbSuccess"))}),
     };
 }
 
 const comrt::CoClassDesc& ScanProfileHelperClass()
 {
-    static const comrt::CoClassDesc desc{CLSID_ScanProfileHelper, u"ScanProfileHelper", u"ScanProfileHelper Class",
-                                         TYPEFLAG_FCANCREATE, &ScanProfileHelperInterface()};
+    static const comrt::CoClassDesc desc{CLSID_ScanProfileHelper, OLESTR("ScanProfileHelper"),
+                                         OLESTR("ScanProfileHelper Class"), TYPEFLAG_FCANCREATE,
+                                         &ScanProfileHelperInterface()};
     return desc;
 }
 
@@ -42,7 +43,7 @@ const comrt::CoClassDesc& ScanProfileHelperClass()
 const comrt::InterfaceDesc& ScanProfileHelperInterface()
 {
     static const comrt::InterfaceDesc desc{
-        IID_IScanProfileHelper, u"IScanProfileHelper", u"IScanProfileHelper Interface",
+        IID_IScanProfileHelper, OLESTR("IScanProfileHelper"), OLESTR("IScanProfileHelper Interface"),
         TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE, ScanProfileHelperMembers()};
     return desc;
 }
@@ -50,8 +51,8 @@ const comrt::InterfaceDesc& ScanProfileHelperInterface()
 const comrt::TypeLibDesc& PellmoorTypeLib()
 {
     static const comrt::TypeLibDesc desc{LIBID_PellmoorLib,
-                                         u"PellmoorLib",
-                                         u"Pellmoor 1.0 Type Library",
+                                         OLESTR("PellmoorLib"),
+                                         OLESTR("Pellmoor 1.0 Type Library"),
                                          1,
                                          0,
                                          {},

@@ -13,8 +13,8 @@
 namespace pellmoor {
 namespace {
 
-const WCHAR* const kMissingOutput = u"A required output argument is missing.";
-const WCHAR* const kInvalidFilter = u"Invalid OS type filter.";
+const WCHAR* const kMissingOutput = OLESTR("A required output argument is missing.");
+const WCHAR* const kInvalidFilter = OLESTR("Invalid OS type filter.");
 
 // Hands a browser answer to the caller: the names as an array (only when
 // there is at least one), their count, and success.  A browser that did not
@@ -82,7 +82,7 @@ HRESULT ScanProfileHelper::get_ErrorLogFileName(BSTR* pVal)
 HRESULT ScanProfileHelper::put_ErrorLogFileName(BSTR newVal)
 {
     return Guarded("ErrorLogFileName", [&] {
-        m_strErrorLogFileName.assign(newVal ? newVal : u"", newVal ? SysStringLen(newVal) : 0);
+        m_strErrorLogFileName.assign(newVal ? newVal : OLESTR(""), newVal ? SysStringLen(newVal) : 0);
         return S_OK;
     });
 }

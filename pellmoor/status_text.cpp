@@ -24,11 +24,11 @@ WString StatusText(DWORD status)
 {
     WString text = MessageFrom(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, status);
     if (text.empty()) {
-        platform::LibraryModule netmsg(LoadLibraryExW(u"netmsg.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        platform::LibraryModule netmsg(LoadLibraryExW(OLESTR("netmsg.dll"), nullptr, LOAD_LIBRARY_AS_DATAFILE));
         if (netmsg) text = MessageFrom(FORMAT_MESSAGE_FROM_HMODULE, static_cast<HMODULE>(netmsg.handle()), status);
     }
     // The tables end every message with a line break; a description does not want it.
-    while (!text.empty() && (text.back() == u'\n' || text.back() == u'\r')) text.pop_back();
+    while (!text.empty() && (text.back() == OLESTR('\n') || text.back() == OLESTR('\r'))) text.pop_back();
     return text;
 }
 

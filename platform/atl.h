@@ -152,8 +152,9 @@ public:
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         return DispGetIDsOfNames(Iface(), names, count, ids);
     }
-    STDMETHOD(Invoke)(DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* excepInfo, UINT* argErr) override
+    STDMETHOD(Invoke)
+    (DISPID dispid, REFIID riid, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO* excepInfo,
+     UINT* argErr) override
     {
         if (riid != IID_NULL) return DISP_E_UNKNOWNINTERFACE;
         return DispInvoke(static_cast<I*>(this), Iface(), dispid, flags, params, result, excepInfo, argErr);
@@ -175,12 +176,12 @@ HRESULT ReportError(LPCOLESTR source, REFIID iid, LPCOLESTR description, HRESULT
 WString ModulePath(const void* address);
 
 // Self-registration from a registration script (see docs/com-runtime.md for
-// the syntax).  `replacements` maps names such as u"MODULE" to their texts
+// the syntax).  `replacements` maps names such as OLESTR("MODULE") to their texts
 // for %NAME% in the script.  The script is parsed whole before anything is
 // written; a malformed one is refused with its line and column (in the error
 // information) and changes nothing.
 struct Replacement {
-    const char16_t* name;
+    LPCOLESTR name;
     WString value;
 };
 HRESULT UpdateRegistryFromScript(LPCOLESTR script, bool doRegister, std::initializer_list<Replacement> replacements);

@@ -24,20 +24,20 @@ struct EnumDesc;
 // the member (see the Method templates below); the description adds name,
 // flags, an optional default and the enumeration it belongs to.
 struct ParamDesc {
-    const char16_t* name = u"";
-    VARTYPE vt = VT_EMPTY;          // VT_BSTR, VT_I4 | VT_BYREF, ...; filled from the signature
-    USHORT flags = PARAMFLAG_FIN;   // PARAMFLAG_FIN / FOUT / FRETVAL / FOPT / FHASDEFAULT
-    VARIANT defaultValue{};         // used when FHASDEFAULT is set (a plain value, never a BSTR)
+    LPCOLESTR name = OLESTR("");
+    VARTYPE vt = VT_EMPTY;               // VT_BSTR, VT_I4 | VT_BYREF, ...; filled from the signature
+    USHORT flags = PARAMFLAG_FIN;        // PARAMFLAG_FIN / FOUT / FRETVAL / FOPT / FHASDEFAULT
+    VARIANT defaultValue{};              // used when FHASDEFAULT is set (a plain value, never a BSTR)
     const EnumDesc* enumType = nullptr;  // the parameter is declared as this enumeration
 };
 
 // Parameter builders for readable descriptions.
-ParamDesc In(const char16_t* name, const EnumDesc* enumType = nullptr);
-ParamDesc Optional(const char16_t* name);                 // [in, optional]
-ParamDesc OptionalI4(const char16_t* name, LONG dflt);    // [in, optional, defaultvalue(n)]
-ParamDesc OptionalUI4(const char16_t* name, ULONG dflt);
-ParamDesc Out(const char16_t* name);                      // [out]
-ParamDesc RetVal(const char16_t* name);                   // [out, retval]
+ParamDesc In(LPCOLESTR name, const EnumDesc* enumType = nullptr);
+ParamDesc Optional(LPCOLESTR name);               // [in, optional]
+ParamDesc OptionalI4(LPCOLESTR name, LONG dflt);  // [in, optional, defaultvalue(n)]
+ParamDesc OptionalUI4(LPCOLESTR name, ULONG dflt);
+ParamDesc Out(LPCOLESTR name);     // [out]
+ParamDesc RetVal(LPCOLESTR name);  // [out, retval]
 
 // The generic invoker: `self` is the interface pointer, `args` holds one
 // VARIANT per declared parameter in declaration order, each already of the
@@ -46,44 +46,44 @@ using Invoker = HRESULT (*)(void* self, VARIANT* args);
 
 struct MemberDesc {
     DISPID dispid = 0;
-    const char16_t* name = u"";
+    LPCOLESTR name = OLESTR("");
     INVOKEKIND kind = INVOKE_FUNC;
     std::vector<ParamDesc> params;
-    const char16_t* helpString = u"";
+    LPCOLESTR helpString = OLESTR("");
     Invoker invoke = nullptr;
 };
 
 struct EnumMember {
-    const char16_t* name;
+    LPCOLESTR name;
     LONG value;
 };
 
 struct EnumDesc {
-    const char16_t* name;
+    LPCOLESTR name;
     std::vector<EnumMember> members;
     GUID guid{};  // optional; GUID_NULL when the library gives none
 };
 
 struct InterfaceDesc {
     IID iid;
-    const char16_t* name;
-    const char16_t* helpString;
+    LPCOLESTR name;
+    LPCOLESTR helpString;
     WORD typeFlags;  // TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION ...
     std::vector<MemberDesc> members;
 };
 
 struct CoClassDesc {
     CLSID clsid;
-    const char16_t* name;
-    const char16_t* helpString;
+    LPCOLESTR name;
+    LPCOLESTR helpString;
     WORD typeFlags;  // TYPEFLAG_FCANCREATE
     const InterfaceDesc* defaultInterface;
 };
 
 struct TypeLibDesc {
     GUID libid;
-    const char16_t* name;
-    const char16_t* helpString;
+    LPCOLESTR name;
+    LPCOLESTR helpString;
     WORD majorVersion;
     WORD minorVersion;
     std::vector<const EnumDesc*> enums;
@@ -127,11 +127,11 @@ struct ArgTraits;  // maps a C++ parameter type to its automation type and VARIA
 
 // SHORT and VARIANT_BOOL are the same C++ type, as on Windows; a 16-bit
 // parameter is taken to be an automation boolean.
-#define COMRT_ARG(T, VT, FIELD)                                      \
-    template <>                                                      \
-    struct ArgTraits<T> {                                            \
-        static constexpr VARTYPE vt = VT;                            \
-        static T get(VARIANT& v) { return v.FIELD; }                 \
+#define COMRT_ARG(T, VT, FIELD)                      \
+    template <>                                      \
+    struct ArgTraits<T> {                            \
+        static constexpr VARTYPE vt = VT;            \
+        static T get(VARIANT& v) { return v.FIELD; } \
     };
 COMRT_ARG(BSTR, VT_BSTR, bstrVal)
 COMRT_ARG(LONG, VT_I4, lVal)
@@ -159,13 +159,13 @@ struct ArgTraits<VARIANT> {
 
 // Enumerations travel as 32-bit integers.
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgTraits<E> {
     static constexpr VARTYPE vt = VT_I4;
     static E get(VARIANT& v) { return static_cast<E>(v.lVal); }
 };
 template <typename E>
-    requires std::is_enum_v<E>
+requires std::is_enum_v<E>
 struct ArgTraits<E*> {
     static constexpr VARTYPE vt = VT_I4 | VT_BYREF;
     static E* get(VARIANT& v) { return reinterpret_cast<E*>(v.plVal); }
@@ -193,31 +193,31 @@ struct MemberTraits<M> {
 // Fills the parameter types from the signature.  A description whose
 // parameter count differs from the signature is marked (invoke = nullptr) so
 // that ValidateTypeLib reports it.
-MemberDesc MakeMember(DISPID dispid, const char16_t* name, INVOKEKIND kind, const char16_t* help,
+MemberDesc MakeMember(DISPID dispid, LPCOLESTR name, INVOKEKIND kind, LPCOLESTR help,
                       std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke);
 
 }  // namespace detail
 
 template <auto M>
-MemberDesc Method(DISPID dispid, const char16_t* name, const char16_t* help, std::initializer_list<ParamDesc> params = {})
+MemberDesc Method(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params = {})
 {
     using T = detail::MemberTraits<M>;
     return detail::MakeMember(dispid, name, INVOKE_FUNC, help, params, T::types(), &T::invoke);
 }
 template <auto M>
-MemberDesc PropGet(DISPID dispid, const char16_t* name, const char16_t* help, std::initializer_list<ParamDesc> params)
+MemberDesc PropGet(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
     return detail::MakeMember(dispid, name, INVOKE_PROPERTYGET, help, params, T::types(), &T::invoke);
 }
 template <auto M>
-MemberDesc PropPut(DISPID dispid, const char16_t* name, const char16_t* help, std::initializer_list<ParamDesc> params)
+MemberDesc PropPut(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
     return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUT, help, params, T::types(), &T::invoke);
 }
 template <auto M>
-MemberDesc PropPutRef(DISPID dispid, const char16_t* name, const char16_t* help, std::initializer_list<ParamDesc> params)
+MemberDesc PropPutRef(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
     return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUTREF, help, params, T::types(), &T::invoke);

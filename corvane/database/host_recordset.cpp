@@ -9,7 +9,7 @@ namespace corvane {
 PatternItems PatternItems::Numbered(const WString& base, const WString& stepSuffix)
 {
     PatternItems numbered;
-    for (size_t i = 0; i < numbered.items.size(); ++i) numbered.items[i] = base + static_cast<WCHAR>(u'1' + i);
+    for (size_t i = 0; i < numbered.items.size(); ++i) numbered.items[i] = base + static_cast<WCHAR>(OLESTR('1') + i);
     numbered.stepSuffix = stepSuffix;
     return numbered;
 }

@@ -12,8 +12,8 @@ namespace {
 
 WString WithoutTrailingWhiteSpace(WString text)
 {
-    while (!text.empty() &&
-           (text.back() == u' ' || text.back() == u'\t' || text.back() == u'\r' || text.back() == u'\n'))
+    while (!text.empty() && (text.back() == OLESTR(' ') || text.back() == OLESTR('\t') || text.back() == OLESTR('\r') ||
+                             text.back() == OLESTR('\n')))
         text.pop_back();
     return text;
 }
@@ -23,7 +23,7 @@ WString WithoutTrailingWhiteSpace(WString text)
 WString ErrorSource(const CBaseInfo& collector)
 {
     WString source = collector.m_strSource;
-    if (!source.empty() && source[0] == u'\\') source.erase(0, 2);
+    if (!source.empty() && source[0] == OLESTR('\\')) source.erase(0, 2);
     if (!collector.m_strCurrentHost.empty()) source += OLESTR("\\") + collector.m_strCurrentHost;
     return source;
 }

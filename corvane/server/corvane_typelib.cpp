@@ -14,17 +14,19 @@ using comrt::RetVal;
 
 const comrt::EnumDesc& ScanOptionEnum()
 {
-    static const comrt::EnumDesc desc{u"enumSCANOPTION",
-                                      {{u"ALLSERVERS", ALLSERVERS},
-                                       {u"SELECTEDSERVERS", SELECTEDSERVERS},
-                                       {u"SELECTED_SERVERS_FROM_SCAN_PROFILE", SELECTED_SERVERS_FROM_SCAN_PROFILE}},
-                                      {}};
+    static const comrt::EnumDesc desc{
+        OLESTR("enumSCANOPTION"),
+        {{OLESTR("ALLSERVERS"), ALLSERVERS},
+         {OLESTR("SELECTEDSERVERS"), SELECTEDSERVERS},
+         {OLESTR("SELECTED_SERVERS_FROM_SCAN_PROFILE"), SELECTED_SERVERS_FROM_SCAN_PROFILE}},
+        {}};
     return desc;
 }
 
 const comrt::EnumDesc& ObjectTypeEnum()
 {
-    static const comrt::EnumDesc desc{u"enumOBJECTTYPE", {{u"ALL", ALL}, {u"FOLDERS", FOLDERS}, {u"FILES", FILES}}, {}};
+    static const comrt::EnumDesc desc{
+        OLESTR("enumOBJECTTYPE"), {{OLESTR("ALL"), ALL}, {OLESTR("FOLDERS"), FOLDERS}, {OLESTR("FILES"), FILES}}, {}};
     return desc;
 }
 
@@ -36,89 +38,116 @@ std::vector<comrt::MemberDesc> MirelInfoMembers()
     const auto* scanOption = &ScanOptionEnum();
     const auto* objectType = &ObjectTypeEnum();
     return {
-        Method<&IMirelInfo::GetDomainList>(1, u"GetDomainList", u"method GetDomainList", {In(u"lptszDbName")}),
-        Method<&IMirelInfo::GetComputersInDomain>(
-            2, u"GetComputersInDomain", u"method GetComputersInDomain",
-            {In(u"lptszDomainName"), In(u"lptszDbName"), OptionalUI4(u"dwFilter", 0), RetVal(u"lRecCount")}),
+        Method<&IMirelInfo::GetDomainList>(1, OLESTR("GetDomainList"), OLESTR("method GetDomainList"),
+                                           {In(OLESTR("lptszDbName"))}),
+        Method<&IMirelInfo::GetComputersInDomain>(2, OLESTR("GetComputersInDomain"),
+                                                  OLESTR("method GetComputersInDomain"),
+                                                  {In(OLESTR("lptszDomainName")), In(OLESTR("lptszDbName")),
+                                                   OptionalUI4(OLESTR("dwFilter"), 0), RetVal(OLESTR("lRecCount"))}),
         Method<&IMirelInfo::GetDomainDetails>(
-            3, u"GetDomainDetails", u"method GetDomainDetails",
-            {In(u"lptszDomainName"), In(u"lptszUserName"), In(u"lptszPassword"), In(u"lptszReportType"),
-             In(u"lptszDbName"), In(u"ScanOption", scanOption), In(u"lptszScanProfileName")}),
-        Method<&IMirelInfo::GetEventDetails>(
-            5, u"GetEventDetails", u"method GetEventDetails",
-            {In(u"lptszServerName"), In(u"lptszEventType"), In(u"lptszDbName"), In(u"lptszEventLogFile")}),
-        Method<&IMirelInfo::GetResourceDetails>(6, u"GetResourceDetails", u"method GetResourceDetails",
-                                                {In(u"lptszServerName"), In(u"bstrUserName"), In(u"bstrPassword"),
-                                                 In(u"lptszResourceType"), In(u"lptszDbName")}),
-        Method<&IMirelInfo::GetServiceDetails>(7, u"GetServiceDetails", u"method GetServiceDetails",
-                                               {In(u"lptszServerName"), In(u"lptszServiceType"), In(u"lptszDbName")}),
+            3, OLESTR("GetDomainDetails"), OLESTR("method GetDomainDetails"),
+            {In(OLESTR("lptszDomainName")), In(OLESTR("lptszUserName")), In(OLESTR("lptszPassword")),
+             In(OLESTR("lptszReportType")), In(OLESTR("lptszDbName")), In(OLESTR("ScanOption"), scanOption),
+             In(OLESTR("lptszScanProfileName"))}),
+        Method<&IMirelInfo::GetEventDetails>(5, OLESTR("GetEventDetails"), OLESTR("method GetEventDetails"),
+                                             {In(OLESTR("lptszServerName")), In(OLESTR("lptszEventType")),
+                                              In(OLESTR("lptszDbName")), In(OLESTR("lptszEventLogFile"))}),
+        Method<&IMirelInfo::GetResourceDetails>(
+            6, OLESTR("GetResourceDetails"), OLESTR("method GetResourceDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("bstrUserName")), In(OLESTR("bstrPassword")),
+             In(OLESTR("lptszResourceType")), In(OLESTR("lptszDbName"))}),
+        Method<&IMirelInfo::GetServiceDetails>(
+            7, OLESTR("GetServiceDetails"), OLESTR("method GetServiceDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszServiceType")), In(OLESTR("lptszDbName"))}),
         Method<&IMirelInfo::GetApplicationDetails>(
-            8, u"GetApplicationDetails", u"method GetApplicationDetails",
-            {In(u"lptszServerName"), In(u"lptszApplicationType"), In(u"lptszDbName")}),
-        PropPut<&IMirelInfo::put_ErrorLogFileName>(9, u"ErrorLogFileName", u"property ErrorLogFileName",
-                                                   {In(u"newVal")}),
-        Method<&IMirelInfo::GetUserDetails>(
-            10, u"GetUserDetails", u"method GetUserDetails",
-            {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName"), In(u"lptszDomainName")}),
-        Method<&IMirelInfo::GetPolicyDetails>(11, u"GetPolicyDetails", u"method GetPolicyDetails",
-                                              {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName")}),
-        PropPut<&IMirelInfo::put_bstrInteractive>(12, u"bstrInteractive", u"property bstrInteractive", {In(u"newVal")}),
-        Method<&IMirelInfo::GetOS>(13, u"GetOS", u"method GetOS", {In(u"lptszComputerName"), RetVal(u"lptszOSName")}),
-        Method<&IMirelInfo::GetSystemDetails>(14, u"GetSystemDetails", u"method GetSystemDetails",
-                                              {In(u"lptszServerName"), In(u"lptszResourceType"), In(u"lptszDbName")}),
-        Method<&IMirelInfo::GetRegistryInfo>(15, u"GetRegistryInfo", u"method GetRegistryInfo",
-                                             {In(u"lptszDomainName"), In(u"lptszServerName"), In(u"lptszReportType"),
-                                              In(u"lptszDbName"), In(u"lptszRegDisplayType")}),
-        Method<&IMirelInfo::EnumRegistryKey>(
-            16, u"EnumRegistryKey", u"method EnumRegistryKey",
-            {In(u"lptszServerName"), In(u"lptszRegPath"), In(u"lptszDbName"), In(u"lptszRegDisplayType")}),
-        Method<&IMirelInfo::GetSharesInComputer>(
-            17, u"GetSharesInComputer", u"method GetSharesInComputer",
-            {In(u"lptszServerName"), In(u"bstrUserName"), In(u"bstrPassowrd"), In(u"lptszDbName")}),
+            8, OLESTR("GetApplicationDetails"), OLESTR("method GetApplicationDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszApplicationType")), In(OLESTR("lptszDbName"))}),
+        PropPut<&IMirelInfo::put_ErrorLogFileName>(9, OLESTR("ErrorLogFileName"), OLESTR("property ErrorLogFileName"),
+                                                   {In(OLESTR("newVal"))}),
+        Method<&IMirelInfo::GetUserDetails>(10, OLESTR("GetUserDetails"), OLESTR("method GetUserDetails"),
+                                            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")),
+                                             In(OLESTR("lptszDbName")), In(OLESTR("lptszDomainName"))}),
+        Method<&IMirelInfo::GetPolicyDetails>(
+            11, OLESTR("GetPolicyDetails"), OLESTR("method GetPolicyDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszDbName"))}),
+        PropPut<&IMirelInfo::put_bstrInteractive>(12, OLESTR("bstrInteractive"), OLESTR("property bstrInteractive"),
+                                                  {In(OLESTR("newVal"))}),
+        Method<&IMirelInfo::GetOS>(13, OLESTR("GetOS"), OLESTR("method GetOS"),
+                                   {In(OLESTR("lptszComputerName")), RetVal(OLESTR("lptszOSName"))}),
+        Method<&IMirelInfo::GetSystemDetails>(
+            14, OLESTR("GetSystemDetails"), OLESTR("method GetSystemDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszResourceType")), In(OLESTR("lptszDbName"))}),
+        Method<&IMirelInfo::GetRegistryInfo>(
+            15, OLESTR("GetRegistryInfo"), OLESTR("method GetRegistryInfo"),
+            {In(OLESTR("lptszDomainName")), In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")),
+             In(OLESTR("lptszDbName")), In(OLESTR("lptszRegDisplayType"))}),
+        Method<&IMirelInfo::EnumRegistryKey>(16, OLESTR("EnumRegistryKey"), OLESTR("method EnumRegistryKey"),
+                                             {In(OLESTR("lptszServerName")), In(OLESTR("lptszRegPath")),
+                                              In(OLESTR("lptszDbName")), In(OLESTR("lptszRegDisplayType"))}),
+        Method<&IMirelInfo::GetSharesInComputer>(17, OLESTR("GetSharesInComputer"),
+                                                 OLESTR("method GetSharesInComputer"),
+                                                 {In(OLESTR("lptszServerName")), In(OLESTR("bstrUserName")),
+                                                  In(OLESTR("bstrPassowrd")), In(OLESTR("lptszDbName"))}),
         Method<&IMirelInfo::GetFolderDetails>(
-            18, u"GetFolderDetails", u"method GetFolderDetails",
-            {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszShares"), In(u"lptszListOption"),
-             In(u"enumOBJECTTYPE", objectType), In(u"bEnumSubFolder"), In(u"lSubFolderLevel"),
-             In(u"bHideIdenticalPermissions"), In(u"lptszDbName")}),
-        PropPut<&IMirelInfo::put_WindowHWND>(19, u"WindowHWND", u"property WindowHWND", {In(u"newVal")}),
-        Method<&IMirelInfo::EnumerateObjects>(20, u"EnumerateObjects", u"method EnumerateObjects",
-                                              {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName")}),
+            18, OLESTR("GetFolderDetails"), OLESTR("method GetFolderDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszShares")),
+             In(OLESTR("lptszListOption")), In(OLESTR("enumOBJECTTYPE"), objectType), In(OLESTR("bEnumSubFolder")),
+             In(OLESTR("lSubFolderLevel")), In(OLESTR("bHideIdenticalPermissions")), In(OLESTR("lptszDbName"))}),
+        PropPut<&IMirelInfo::put_WindowHWND>(19, OLESTR("WindowHWND"), OLESTR("property WindowHWND"),
+                                             {In(OLESTR("newVal"))}),
+        Method<&IMirelInfo::EnumerateObjects>(
+            20, OLESTR("EnumerateObjects"), OLESTR("method EnumerateObjects"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszDbName"))}),
         Method<&IMirelInfo::GetFileDetails>(
-            21, u"GetFileDetails", u"method GetFileDetails",
-            {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszShares"), In(u"bEnumSubFolder"),
-             In(u"lSubFolderLevel"), In(u"bHideIdenticalPermissions"), In(u"lptszDbName")}),
+            21, OLESTR("GetFileDetails"), OLESTR("method GetFileDetails"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszShares")),
+             In(OLESTR("bEnumSubFolder")), In(OLESTR("lSubFolderLevel")), In(OLESTR("bHideIdenticalPermissions")),
+             In(OLESTR("lptszDbName"))}),
         Method<&IMirelInfo::GetNETBIOSName>(
-            22, u"GetNETBIOSName", u"method GetNETBIOSName",
-            {In(u"bstrServerName"), In(u"bstrUserName"), In(u"bstrPassword"), In(u"bShowConnectAsDlg"),
-             Out(u"bstrNetbiosComputerName"), Out(u"bstrNetbiosDomainName"), Out(u"bstrErrorDescription"),
-             RetVal(u"lErrorCode")}),
-        Method<&IMirelInfo::GetRasInfo>(23, u"GetRasInfo", u"method GetRasInfo",
-                                        {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName")}),
-        Method<&IMirelInfo::GetComputersInDomainx>(
-            24, u"GetComputersInDomainx", u"method GetComputersInDomainx",
-            {In(u"lptszDomainName"), In(u"lptszDbName"), OptionalUI4(u"dwFilter", 0), RetVal(u"lRecCount")}),
-        Method<&IMirelInfo::GetDomainListx>(25, u"GetDomainListx", u"method GetDomainListx", {In(u"lptszDbName")}),
-        Method<&IMirelInfo::Connect>(26, u"Connect", u"method Connect", {In(u"Servername")}),
-        PropPut<&IMirelInfo::put_IsSpecial>(27, u"IsSpecial", u"property IsSpecial", {In(u"newVal")}),
-        PropPut<&IMirelInfo::put_IsMDB>(28, u"IsMDB", u"property IsMDB", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsSQLConnct>(29, u"rsSQLConnct", u"property rsSQLConnct", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsSQLConSec>(30, u"rsSQLConSec", u"property rsSQLConSec", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsShareothers>(31, u"rsShareothers", u"property rsShareothers", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsStatus>(32, u"rsStatus", u"property rsStatus", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsErrorInfo>(33, u"rsErrorInfo", u"property rsErrorInfo", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_rsEnumeration>(34, u"rsEnumeration", u"property rsEnumeration", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_Servername>(35, u"Servername", u"property ServerName", {In(u"newVal")}),
-        PropPutRef<&IMirelInfo::putref_varServers>(36, u"varServers", u"property varServers", {In(u"newVal")}),
-        Method<&IMirelInfo::EnumerateObjectsEx>(37, u"EnumerateObjectsEx", u"method EnumerateObjectsEx",
-                                                {In(u"lptszServerName"), In(u"lptszReportType"), In(u"lptszDbName"),
-                                                 In(u"lptszUserName"), In(u"lptszPassword")}),
+            22, OLESTR("GetNETBIOSName"), OLESTR("method GetNETBIOSName"),
+            {In(OLESTR("bstrServerName")), In(OLESTR("bstrUserName")), In(OLESTR("bstrPassword")),
+             In(OLESTR("bShowConnectAsDlg")), Out(OLESTR("bstrNetbiosComputerName")),
+             Out(OLESTR("bstrNetbiosDomainName")), Out(OLESTR("bstrErrorDescription")), RetVal(OLESTR("lErrorCode"))}),
+        Method<&IMirelInfo::GetRasInfo>(
+            23, OLESTR("GetRasInfo"), OLESTR("method GetRasInfo"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszDbName"))}),
+        Method<&IMirelInfo::GetComputersInDomainx>(24, OLESTR("GetComputersInDomainx"),
+                                                   OLESTR("method GetComputersInDomainx"),
+                                                   {In(OLESTR("lptszDomainName")), In(OLESTR("lptszDbName")),
+                                                    OptionalUI4(OLESTR("dwFilter"), 0), RetVal(OLESTR("lRecCount"))}),
+        Method<&IMirelInfo::GetDomainListx>(25, OLESTR("GetDomainListx"), OLESTR("method GetDomainListx"),
+                                            {In(OLESTR("lptszDbName"))}),
+        Method<&IMirelInfo::Connect>(26, OLESTR("Connect"), OLESTR("method Connect"), {In(OLESTR("Servername"))}),
+        PropPut<&IMirelInfo::put_IsSpecial>(27, OLESTR("IsSpecial"), OLESTR("property IsSpecial"),
+                                            {In(OLESTR("newVal"))}),
+        PropPut<&IMirelInfo::put_IsMDB>(28, OLESTR("IsMDB"), OLESTR("property IsMDB"), {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsSQLConnct>(29, OLESTR("rsSQLConnct"), OLESTR("property rsSQLConnct"),
+                                                    {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsSQLConSec>(30, OLESTR("rsSQLConSec"), OLESTR("property rsSQLConSec"),
+                                                    {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsShareothers>(31, OLESTR("rsShareothers"), OLESTR("property rsShareothers"),
+                                                      {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsStatus>(32, OLESTR("rsStatus"), OLESTR("property rsStatus"),
+                                                 {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsErrorInfo>(33, OLESTR("rsErrorInfo"), OLESTR("property rsErrorInfo"),
+                                                    {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_rsEnumeration>(34, OLESTR("rsEnumeration"), OLESTR("property rsEnumeration"),
+                                                      {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_Servername>(35, OLESTR("Servername"), OLESTR("property ServerName"),
+                                                   {In(OLESTR("newVal"))}),
+        PropPutRef<&IMirelInfo::putref_varServers>(36, OLESTR("varServers"), OLESTR("property varServers"),
+                                                   {In(OLESTR("newVal"))}),
+        Method<&IMirelInfo::EnumerateObjectsEx>(
+            37, OLESTR("EnumerateObjectsEx"), OLESTR("method EnumerateObjectsEx"),
+            {In(OLESTR("lptszServerName")), In(OLESTR("lptszReportType")), In(OLESTR("lptszDbName")),
+             In(OLESTR("lptszUserName")), In(OLESTR("lptszPassword"))}),
     };
 }
 
 const comrt::CoClassDesc& MirelInfoClass()
 {
-    static const comrt::CoClassDesc desc{CLSID_MirelInfo, u"MirelInfo", u"MirelInfo Class", TYPEFLAG_FCANCREATE,
-                                         &MirelInfoInterface()};
+    static const comrt::CoClassDesc desc{CLSID_MirelInfo, OLESTR("MirelInfo"), OLESTR("MirelInfo Class"),
+                                         TYPEFLAG_FCANCREATE, &MirelInfoInterface()};
     return desc;
 }
 
@@ -126,7 +155,7 @@ const comrt::CoClassDesc& MirelInfoClass()
 
 const comrt::InterfaceDesc& MirelInfoInterface()
 {
-    static const comrt::InterfaceDesc desc{IID_IMirelInfo, u"IMirelInfo", u"IMirelInfo Interface",
+    static const comrt::InterfaceDesc desc{IID_IMirelInfo, OLESTR("IMirelInfo"), OLESTR("IMirelInfo Interface"),
                                            TYPEFLAG_FDUAL | TYPEFLAG_FOLEAUTOMATION | TYPEFLAG_FDISPATCHABLE,
                                            MirelInfoMembers()};
     return desc;
@@ -135,8 +164,8 @@ const comrt::InterfaceDesc& MirelInfoInterface()
 const comrt::TypeLibDesc& CorvaneTypeLib()
 {
     static const comrt::TypeLibDesc desc{LIBID_CorvaneLib,
-                                         u"CorvaneLib",
-                                         u"Corvane 1.0 Type Library",
+                                         OLESTR("CorvaneLib"),
+                                         OLESTR("Corvane 1.0 Type Library"),
                                          1,
                                          0,
                                          {&ScanOptionEnum(), &ObjectTypeEnum()},

@@ -9,7 +9,7 @@
 
 namespace comrt {
 
-ParamDesc In(const char16_t* name, const EnumDesc* enumType)
+ParamDesc In(LPCOLESTR name, const EnumDesc* enumType)
 {
     ParamDesc p;
     p.name = name;
@@ -18,7 +18,7 @@ ParamDesc In(const char16_t* name, const EnumDesc* enumType)
     return p;
 }
 
-ParamDesc Optional(const char16_t* name)
+ParamDesc Optional(LPCOLESTR name)
 {
     ParamDesc p;
     p.name = name;
@@ -27,7 +27,7 @@ ParamDesc Optional(const char16_t* name)
 }
 
 // A [defaultvalue] parameter is optional as well, as compiled libraries mark it.
-ParamDesc OptionalI4(const char16_t* name, LONG dflt)
+ParamDesc OptionalI4(LPCOLESTR name, LONG dflt)
 {
     ParamDesc p;
     p.name = name;
@@ -37,7 +37,7 @@ ParamDesc OptionalI4(const char16_t* name, LONG dflt)
     return p;
 }
 
-ParamDesc OptionalUI4(const char16_t* name, ULONG dflt)
+ParamDesc OptionalUI4(LPCOLESTR name, ULONG dflt)
 {
     ParamDesc p;
     p.name = name;
@@ -47,7 +47,7 @@ ParamDesc OptionalUI4(const char16_t* name, ULONG dflt)
     return p;
 }
 
-ParamDesc Out(const char16_t* name)
+ParamDesc Out(LPCOLESTR name)
 {
     ParamDesc p;
     p.name = name;
@@ -55,7 +55,7 @@ ParamDesc Out(const char16_t* name)
     return p;
 }
 
-ParamDesc RetVal(const char16_t* name)
+ParamDesc RetVal(LPCOLESTR name)
 {
     ParamDesc p;
     p.name = name;
@@ -65,7 +65,7 @@ ParamDesc RetVal(const char16_t* name)
 
 namespace detail {
 
-MemberDesc MakeMember(DISPID dispid, const char16_t* name, INVOKEKIND kind, const char16_t* help,
+MemberDesc MakeMember(DISPID dispid, LPCOLESTR name, INVOKEKIND kind, LPCOLESTR help,
                       std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke)
 {
     MemberDesc m;
@@ -88,17 +88,21 @@ MemberDesc MakeMember(DISPID dispid, const char16_t* name, INVOKEKIND kind, cons
 
 namespace {
 
-bool IsEmpty(const char16_t* text) { return text == nullptr || *text == 0; }
+bool IsEmpty(LPCOLESTR text) { return text == nullptr || *text == 0; }
 
-std::string Text(const char16_t* text) { return IsEmpty(text) ? std::string("(unnamed)") : ToUtf8(text); }
+std::string Text(LPCOLESTR text) { return IsEmpty(text) ? std::string("(unnamed)") : ToUtf8(text); }
 
 const char* KindText(INVOKEKIND kind)
 {
     switch (kind) {
-    case INVOKE_FUNC: return "method";
-    case INVOKE_PROPERTYGET: return "propget";
-    case INVOKE_PROPERTYPUT: return "propput";
-    case INVOKE_PROPERTYPUTREF: return "propputref";
+        case INVOKE_FUNC:
+            return "method";
+        case INVOKE_PROPERTYGET:
+            return "propget";
+        case INVOKE_PROPERTYPUT:
+            return "propput";
+        case INVOKE_PROPERTYPUTREF:
+            return "propputref";
     }
     return "member";
 }
@@ -108,11 +112,23 @@ bool IsPut(INVOKEKIND kind) { return kind == INVOKE_PROPERTYPUT || kind == INVOK
 bool IsPlainDefault(const VARIANT& v)
 {
     switch (v.vt) {
-    case VT_I2: case VT_I4: case VT_R4: case VT_R8: case VT_BOOL: case VT_ERROR:
-    case VT_I1: case VT_UI1: case VT_UI2: case VT_UI4: case VT_I8: case VT_UI8: case VT_INT: case VT_UINT:
-        return true;
-    default:
-        return false;
+        case VT_I2:
+        case VT_I4:
+        case VT_R4:
+        case VT_R8:
+        case VT_BOOL:
+        case VT_ERROR:
+        case VT_I1:
+        case VT_UI1:
+        case VT_UI2:
+        case VT_UI4:
+        case VT_I8:
+        case VT_UI8:
+        case VT_INT:
+        case VT_UINT:
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -44,7 +44,7 @@ WString FilterValue(const WString& text)
     quoted.reserve(text.size() + 2);
     for (WCHAR c : text) {
         quoted += c;
-        if (c == u'\'') quoted += c;
+        if (c == OLESTR('\'')) quoted += c;
     }
     return quoted;
 }
@@ -55,7 +55,7 @@ WString FilterValue(const WString& text)
 WString TrustingDomainOf(LPCWSTR accountName)
 {
     WString name = TextOf(accountName);
-    if (!name.empty() && name.back() == u'$') name.pop_back();
+    if (!name.empty() && name.back() == OLESTR('$')) name.pop_back();
     return name;
 }
 

@@ -74,7 +74,7 @@ RegistryView CRegistryEnum::ViewFor(bool local, bool x64, const WString& keyPath
 void CRegistryEnum::InitRegistryElements()
 {
     try {
-        const size_t slash = m_strReportType.find(u'\\');
+        const size_t slash = m_strReportType.find(OLESTR('\\'));
         if (slash != WString::npos) {
             m_strRootName = m_strReportType.substr(0, slash);
             m_strKeyPath = m_strReportType.substr(slash + 1);

@@ -39,7 +39,7 @@ void GetErrorMessage(DWORD code, WString& text)
     try {
         WString message = MessageFrom(nullptr, code);
         if (message.empty()) message = NetworkMessage(code);
-        while (!message.empty() && message.back() == u'\n') message.pop_back();
+        while (!message.empty() && message.back() == OLESTR('\n')) message.pop_back();
         if (message.empty()) {
             char number[32];
             std::snprintf(number, sizeof number, "Error Number : 0x%X", code);

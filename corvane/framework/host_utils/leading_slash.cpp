@@ -6,7 +6,7 @@ namespace corvane {
 void EnsureLeadingSlash(LPCWSTR name, WString& text)
 {
     try {
-        if (name && name[0] == u'\\')
+        if (name && name[0] == OLESTR('\\'))
             text = name;
         else
             text = OLESTR("\\\\") + WString(name ? name : OLESTR(""));
