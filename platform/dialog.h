@@ -24,6 +24,12 @@
 #include "platform/ui/winui_export.h"
 #include "platform/wintypes.h"
 
+#ifdef _WIN32
+// The SDK declares the window calls, messages and styles; the classes
+// below are this layer's own on both sides (no MFC).
+#include <commctrl.h>
+#else
+
 typedef UINT_PTR WPARAM;
 typedef LONG_PTR LPARAM;
 typedef LONG_PTR LRESULT;
@@ -139,6 +145,8 @@ inline int GetWindowText(HWND h, LPWSTR buffer, int maxCount) { return GetWindow
 inline int GetWindowTextLength(HWND h) { return GetWindowTextLengthW(h); }
 inline int MessageBox(HWND h, LPCWSTR text, LPCWSTR caption, UINT type) { return MessageBoxW(h, text, caption, type); }
 
+#endif  // _WIN32
+
 // ---- dialog templates ----
 
 enum class WindowKind { Dialog, MessageBox, Static, Button, Progress, Icon };
@@ -186,7 +194,7 @@ public:
     BOOL SetWindowText(const WString& text) const { return ::SetWindowTextW(m_hWnd, text.c_str()); }
     WString GetWindowText() const
     {
-        WString text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, u'\0');
+        WString text(static_cast<size_t>(::GetWindowTextLengthW(m_hWnd)) + 1, WCHAR());
         text.resize(static_cast<size_t>(::GetWindowTextW(m_hWnd, text.data(), static_cast<int>(text.size()))));
         return text;
     }

@@ -5,9 +5,23 @@
 #pragma once
 
 #ifdef _WIN32
+// The family headers include the SDK parts they need (winsock2.h, objbase.h,
+// lm.h ...) themselves; the lean windows.h keeps winsock.h out, and
+// NOMINMAX keeps std::min and std::max usable.
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <objbase.h>
 #include <windows.h>
+
 #include <string>
 using WString = std::wstring;
+#ifndef WTEXT
+#define WTEXT(s) L##s
+#endif
 #else
 
 #include <cstddef>
@@ -118,17 +132,16 @@ inline bool operator!=(REFGUID a, REFGUID b) { return !IsEqualGUID(a, b); }
 // ---- HRESULT helpers and codes ----
 #define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
 #define FAILED(hr) (((HRESULT)(hr)) < 0)
-#define HRESULT_CODE(hr) ((hr) & 0xFFFF)
+#define HRESULT_CODE(hr) ((hr)&0xFFFF)
 #define HRESULT_FACILITY(hr) (((hr) >> 16) & 0x1FFF)
 #define SEVERITY_ERROR 1
 #define FACILITY_WIN32 7
 #define FACILITY_ITF 4
 #define FACILITY_DISPATCH 2
-#define MAKE_HRESULT(sev, fac, code) \
-    ((HRESULT)(((uint32_t)(sev) << 31) | ((uint32_t)(fac) << 16) | ((uint32_t)(code))))
+#define MAKE_HRESULT(sev, fac, code) ((HRESULT)(((uint32_t)(sev) << 31) | ((uint32_t)(fac) << 16) | ((uint32_t)(code))))
 inline constexpr HRESULT HRESULT_FROM_WIN32(uint32_t x)
 {
-    return (HRESULT)(x) <= 0 ? (HRESULT)(x) : (HRESULT)(((x) & 0x0000FFFFu) | (FACILITY_WIN32 << 16) | 0x80000000u);
+    return (HRESULT)(x) <= 0 ? (HRESULT)(x) : (HRESULT)(((x)&0x0000FFFFu) | (FACILITY_WIN32 << 16) | 0x80000000u);
 }
 
 constexpr HRESULT S_OK = 0;

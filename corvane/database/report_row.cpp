@@ -60,10 +60,11 @@ bool AddDatabaseRow(MyDatabase& database, const ReportRow& row)
 {
     if (!database.AddNew()) return false;
     for (const ReportRow::Column& column : row.Columns()) {
-        // Set consumes its value, so it gets a copy.
+        // Set consumes its value, so it gets a copy.  VariantCopy leaves its
+        // source as it is, but the SDK declares it without const.
         VARIANT value;
         VariantInit(&value);
-        comrt::ThrowIfFailed(VariantCopy(&value, &column.value), IID_NULL);
+        comrt::ThrowIfFailed(VariantCopy(&value, const_cast<VARIANT*>(&column.value)), IID_NULL);
         database.Set(column.name, value);
     }
     return database.Update() == 1;

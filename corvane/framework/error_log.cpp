@@ -2,9 +2,10 @@
 
 #include <cstdio>
 #include <ctime>
-#include <memory>
 
 #include "corvane/server/module_settings.h"
+#include "platform/calendar_time.h"
+#include "platform/stdio_file.h"
 #include "platform/wtext.h"
 
 namespace corvane {
@@ -17,18 +18,13 @@ const char kRule[] =
     "-----------------------------------------------------------------------------------------------------------\n";
 static_assert(sizeof(kRule) == 107 + 2, "the rule is 107 hyphens and a line feed");
 
-struct FileCloser {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using File = std::unique_ptr<FILE, FileCloser>;
-
 // "MM-DD-YYYY " with the UTC date, then the local time of day "hh:mm:ss".
 std::string Timestamp()
 {
     std::time_t now = std::time(nullptr);
     std::tm utc{}, local{};
-    gmtime_r(&now, &utc);
-    localtime_r(&now, &local);
+    platform::UtcCalendarTime(now, utc);
+    platform::LocalCalendarTime(now, local);
     char text[96];
     std::snprintf(text, sizeof text, "%02d-%02d-%4d %02d:%02d:%02d", utc.tm_mon + 1, utc.tm_mday, utc.tm_year + 1900,
                   local.tm_hour, local.tm_min, local.tm_sec);
@@ -45,12 +41,12 @@ std::string PadRight(std::string text, size_t width)
 
 void CErrorLog::Append(const std::string& line) const
 {
-    std::string path = ToUtf8(Settings().errorLogFileName);
-    if (path.empty() || path.size() > kMaxPathBytes) return;
+    const WString path = Settings().errorLogFileName;
+    if (path.empty() || ToUtf8(path).size() > kMaxPathBytes) return;
 
-    File file(std::fopen(path.c_str(), "r"));
+    platform::StdioFile file = platform::OpenStdioFile(path, "r");
     bool exists = static_cast<bool>(file);
-    file.reset(std::fopen(path.c_str(), exists ? "a" : "w"));
+    file = platform::OpenStdioFile(path, exists ? "a" : "w");
     if (!file) return;  // lines are lost silently; reports go on
     if (!exists) {
         std::fputs("\n", file.get());

@@ -6,6 +6,7 @@
 #include "corvane/framework/base_info.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/server/module_settings.h"
+#include "platform/calendar_time.h"
 
 namespace corvane {
 
@@ -14,7 +15,7 @@ void CBaseInfo::SetStatus(const WString& status)
     try {
         std::time_t now = std::time(nullptr);
         std::tm local{};
-        localtime_r(&now, &local);
+        platform::LocalCalendarTime(now, local);
 
         ReportRow row;
         row.Text(OLESTR("Src"), m_strSource)

@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "corvane/framework/host_utils.h"
+#include "platform/calendar_time.h"
 #include "platform/wtext.h"
 #include "utility_exception.h"
 
@@ -23,11 +24,8 @@ int WeekOfYear(int dayOfYear) { return dayOfYear / 7 + (dayOfYear % 7 != 0 ? 1 :
 void FormatTime(std::time_t time, int form, WString& text)
 {
     try {
-        // The process's time zone as it is now, even when TZ changed since
-        // the last conversion.
-        tzset();
         std::tm local{};
-        if (!localtime_r(&time, &local)) return;
+        if (!platform::LocalCalendarTime(time, local)) return;
 
         int month = local.tm_mon + 1;
         int day = local.tm_mday;
