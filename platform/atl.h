@@ -16,7 +16,8 @@
 #include "typelib.h"
 
 #if defined(_WIN32)
-#define COMRT_EXPORT __declspec(dllexport)
+// A Windows module names its exports in its .def file, undecorated.
+#define COMRT_EXPORT
 #else
 #define COMRT_EXPORT __attribute__((visibility("default")))
 #endif

@@ -63,7 +63,7 @@ void CErrorLog::WriteError(DWORD code, const WString& text, const WString& step,
     WString field = prefix + OLESTR("-") + m_strCollectorName + OLESTR("-") + step;
     if (field.size() > kMaxFieldChars) field.resize(kMaxFieldChars);
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%x", code);
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
     Append(Timestamp() + " C " + PadRight(ToUtf8(field), 60) + PadRight(ToUtf8(item), 30) + hex + "\t" + ToUtf8(text) +
            "\n");
 }

@@ -31,7 +31,7 @@ DWORD ExceptionCode(std::exception_ptr exception)
 WString ExceptionText(const WString& operation, DWORD code)
 {
     char hex[16];
-    std::snprintf(hex, sizeof hex, "%x", code);
+    std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
     return OLESTR("Exception in ") + operation + OLESTR(", Code(HEX) = ") + FromUtf8(hex);
 }
 

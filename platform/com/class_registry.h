@@ -16,17 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "../wintypes.h"
+#include "platform/com/registration_script.h"
+#include "platform/wintypes.h"
 
 namespace comrt {
-
-// A registry value: text (REG_SZ) or 32-bit number (REG_DWORD).
-struct RegistryValue {
-    enum class Type { String, DWord };
-    Type type = Type::String;
-    WString text;
-    DWORD number = 0;
-};
 
 // One key.  Names compare without regard to letter case and keep the case
 // they were created with; values and subkeys keep their insertion order.

@@ -101,13 +101,15 @@ struct OwnedVariant : VARIANT {
     OwnedVariant& operator=(const OwnedVariant&) = delete;
 };
 
-// Converts `src` (by reference or not) to `vt` into the empty `dst`.
+// Converts `src` (by reference or not) to `vt` into the empty `dst`.  The
+// conversions leave their source as it is, though the SDK declares them
+// without const.
 HRESULT Coerce(VARIANT& dst, const VARIANT& src, VARTYPE vt)
 {
-    const VARIANT* from = &src;
+    VARIANT* from = const_cast<VARIANT*>(&src);
     OwnedVariant deref;
     if (src.vt & VT_BYREF) {
-        if (FAILED(VariantCopyInd(&deref, &src))) return DISP_E_TYPEMISMATCH;
+        if (FAILED(VariantCopyInd(&deref, from))) return DISP_E_TYPEMISMATCH;
         from = &deref;
     }
     HRESULT hr = VariantChangeType(&dst, from, 0, vt);
@@ -123,7 +125,7 @@ HRESULT FillMissing(const ParamDesc& p, VARIANT& dst)
 {
     const VARTYPE base = p.vt & ~VT_BYREF;
     if (p.flags & PARAMFLAG_FHASDEFAULT) {
-        if (base == VT_VARIANT) return VariantCopy(&dst, &p.defaultValue);
+        if (base == VT_VARIANT) return VariantCopy(&dst, const_cast<VARIANT*>(&p.defaultValue));
         return Coerce(dst, p.defaultValue, base);
     }
     if (base == VT_VARIANT) {
@@ -160,7 +162,10 @@ struct Slot {
 class Call {
 public:
     Call(const MemberDesc& member, UINT* argErr)
-        : member_(member), argErr_(argErr), args_(member.params.size(), Empty()), owned_(member.params.size()),
+        : member_(member),
+          argErr_(argErr),
+          args_(member.params.size(), Empty()),
+          owned_(member.params.size()),
           slots_(member.params.size())
     {
     }
@@ -180,8 +185,8 @@ private:
 
     const MemberDesc& member_;
     UINT* argErr_;
-    std::vector<VARIANT> args_;         // bit copies: never cleared here
-    std::vector<OwnedVariant> owned_;   // the dispatcher's own values
+    std::vector<VARIANT> args_;        // bit copies: never cleared here
+    std::vector<OwnedVariant> owned_;  // the dispatcher's own values
     std::vector<Slot> slots_;
     std::vector<std::pair<size_t, VARIANT*>> storeBack_;  // owned_[i] goes to the caller's VARIANT
     std::ptrdiff_t retval_ = -1;

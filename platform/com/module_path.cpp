@@ -1,6 +1,5 @@
-// Small services of the server-side plumbing: where a module was loaded
-// from (what self-registration records as its InprocServer32), and setting
-// the thread's error information in one call.
+// Where a module was loaded from: what self-registration records as its
+// InprocServer32.
 #include <dlfcn.h>
 #include <limits.h>
 #include <stdlib.h>
@@ -45,22 +44,6 @@ WString ModulePath(const void* address)
     std::string path = info.dli_fname && *info.dli_fname ? info.dli_fname : ExecutablePath();
     if (path.empty()) return WString();
     return FromUtf8(Canonical(path));
-}
-
-HRESULT ReportError(LPCOLESTR source, REFIID iid, LPCOLESTR description, HRESULT hr)
-{
-    ICreateErrorInfo* create = nullptr;
-    if (FAILED(CreateErrorInfo(&create)) || !create) return hr;
-    create->SetGUID(iid);
-    create->SetSource(const_cast<LPOLESTR>(source));
-    create->SetDescription(const_cast<LPOLESTR>(description));
-    IErrorInfo* info = nullptr;
-    if (SUCCEEDED(create->QueryInterface(IID_IErrorInfo, reinterpret_cast<void**>(&info))) && info) {
-        SetErrorInfo(0, info);
-        info->Release();
-    }
-    create->Release();
-    return hr;
 }
 
 }  // namespace comrt

@@ -42,7 +42,7 @@ void GetErrorMessage(DWORD code, WString& text)
         while (!message.empty() && message.back() == OLESTR('\n')) message.pop_back();
         if (message.empty()) {
             char number[32];
-            std::snprintf(number, sizeof number, "Error Number : 0x%X", code);
+            std::snprintf(number, sizeof number, "Error Number : 0x%X", static_cast<unsigned>(code));
             message = FromUtf8(number);
         }
         text = std::move(message);

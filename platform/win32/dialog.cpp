@@ -1,0 +1,2 @@
+// Placeholder until the Win32 dialog lands.
+#include "platform/dialog.h"
