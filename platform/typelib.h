@@ -8,7 +8,9 @@
 // ITypeInfo::Invoke give a Windows build.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <type_traits>
@@ -51,6 +53,11 @@ struct MemberDesc {
     std::vector<ParamDesc> params;
     LPCOLESTR helpString = OLESTR("");
     Invoker invoke = nullptr;
+    // The member's slot in the C++ interface's vtable, counting IUnknown's
+    // three and IDispatch's four slots first; -1 when the compiler's member
+    // pointers do not tell (the Method/Prop builders fill it).  A compiled
+    // type library promises this layout to early-bound callers.
+    int vtableSlot = -1;
 };
 
 struct EnumMember {
@@ -115,7 +122,8 @@ HRESULT CreateTypeInfo(const TypeLibDesc& lib, const InterfaceDesc& iface, IType
 
 // Checks a description for the faults that would make it misbehave at run
 // time (duplicate dispids per kind, parameter flag combinations, invokers
-// missing, retval not last).  Answers an empty text when it is sound.
+// missing, retval not last, members listed out of the C++ vtable order).
+// Answers an empty text when it is sound.
 WString ValidateTypeLib(const TypeLibDesc& lib);
 
 // ---- Building a member description from a C++ member function ----
@@ -190,11 +198,41 @@ struct MemberTraits<M> {
     }
 };
 
+// The vtable slot a pointer to a virtual member function designates, or -1.
+// GCC and Clang outside MSVC mode follow the Itanium C++ ABI (mingw-w64 too):
+// the pointer is {ptr, adj}; for a virtual member ptr holds 1 + the byte
+// offset of its vtable entry, except on ARM, where ptr holds the offset and
+// the low bit of adj marks a virtual member.  A non-zero this-adjustment
+// would mean a secondary base's vtable, which is not the interface's own.
+template <typename P>
+int VtableSlot(P member)
+{
+#if defined(__GNUC__) && !defined(_MSC_VER)
+    struct Repr {
+        std::uintptr_t ptr;
+        std::ptrdiff_t adj;
+    };
+    static_assert(sizeof(P) == sizeof(Repr), "not an Itanium pointer to member function");
+    const Repr r = std::bit_cast<Repr>(member);
+#if defined(__arm__) || defined(__aarch64__)
+    if (!(r.adj & 1) || (r.adj >> 1) != 0) return -1;
+    return static_cast<int>(r.ptr / sizeof(void*));
+#else
+    if (!(r.ptr & 1) || r.adj != 0) return -1;
+    return static_cast<int>((r.ptr - 1) / sizeof(void*));
+#endif
+#else
+    (void)member;
+    return -1;
+#endif
+}
+
 // Fills the parameter types from the signature.  A description whose
 // parameter count differs from the signature is marked (invoke = nullptr) so
 // that ValidateTypeLib reports it.
 MemberDesc MakeMember(DISPID dispid, LPCOLESTR name, INVOKEKIND kind, LPCOLESTR help,
-                      std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke);
+                      std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke,
+                      int vtableSlot);
 
 }  // namespace detail
 
@@ -202,25 +240,28 @@ template <auto M>
 MemberDesc Method(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params = {})
 {
     using T = detail::MemberTraits<M>;
-    return detail::MakeMember(dispid, name, INVOKE_FUNC, help, params, T::types(), &T::invoke);
+    return detail::MakeMember(dispid, name, INVOKE_FUNC, help, params, T::types(), &T::invoke, detail::VtableSlot(M));
 }
 template <auto M>
 MemberDesc PropGet(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
-    return detail::MakeMember(dispid, name, INVOKE_PROPERTYGET, help, params, T::types(), &T::invoke);
+    return detail::MakeMember(dispid, name, INVOKE_PROPERTYGET, help, params, T::types(), &T::invoke,
+                              detail::VtableSlot(M));
 }
 template <auto M>
 MemberDesc PropPut(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
-    return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUT, help, params, T::types(), &T::invoke);
+    return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUT, help, params, T::types(), &T::invoke,
+                              detail::VtableSlot(M));
 }
 template <auto M>
 MemberDesc PropPutRef(DISPID dispid, LPCOLESTR name, LPCOLESTR help, std::initializer_list<ParamDesc> params)
 {
     using T = detail::MemberTraits<M>;
-    return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUTREF, help, params, T::types(), &T::invoke);
+    return detail::MakeMember(dispid, name, INVOKE_PROPERTYPUTREF, help, params, T::types(), &T::invoke,
+                              detail::VtableSlot(M));
 }
 
 }  // namespace comrt

@@ -66,13 +66,15 @@ ParamDesc RetVal(LPCOLESTR name)
 namespace detail {
 
 MemberDesc MakeMember(DISPID dispid, LPCOLESTR name, INVOKEKIND kind, LPCOLESTR help,
-                      std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke)
+                      std::initializer_list<ParamDesc> params, std::vector<VARTYPE> types, Invoker invoke,
+                      int vtableSlot)
 {
     MemberDesc m;
     m.dispid = dispid;
     m.name = name;
     m.kind = kind;
     m.helpString = help;
+    m.vtableSlot = vtableSlot;
     m.params.assign(params.begin(), params.end());
     if (m.params.size() != types.size()) {
         // Calling through this invoker would read past the argument array.
@@ -106,6 +108,10 @@ const char* KindText(INVOKEKIND kind)
     }
     return "member";
 }
+
+// IUnknown's QueryInterface, AddRef and Release, then IDispatch's
+// GetTypeInfoCount, GetTypeInfo, GetIDsOfNames and Invoke.
+constexpr int kDispatchSlots = 7;
 
 bool IsPut(INVOKEKIND kind) { return kind == INVOKE_PROPERTYPUT || kind == INVOKE_PROPERTYPUTREF; }
 
@@ -237,6 +243,21 @@ void CheckInterface(const TypeLibDesc& lib, const InterfaceDesc& iface, Faults& 
                 faults.Add(where, "has the name of " + Text(o.name) + " but a different dispid");
             }
         }
+    }
+
+    // A compiled type library promises early-bound callers that the i-th
+    // member sits in vtable slot 7 + i, so the description must list the
+    // members exactly in their C++ declaration order.  Only the first
+    // misplaced member is named: the ones after it usually follow from it.
+    for (size_t i = 0; i < iface.members.size(); ++i) {
+        const MemberDesc& m = iface.members[i];
+        const int expected = kDispatchSlots + static_cast<int>(i);
+        if (m.vtableSlot < 0 || m.vtableSlot == expected) continue;
+        faults.Add(ifaceName + "." + Text(m.name) + " (" + KindText(m.kind) + ")",
+                   "is in C++ vtable slot " + std::to_string(m.vtableSlot) + " but listed as member " +
+                       std::to_string(i + 1) + ", whose slot is " + std::to_string(expected) +
+                       " (list the members in the interface's declaration order, none left out)");
+        break;
     }
 }
 

@@ -28,6 +28,15 @@ TEST(ValidateTypeLib, SoundDescriptionHasNoFaults)
     EXPECT_EQ(ToUtf8(comrt::ValidateTypeLib(ToyLib())), "");
 }
 
+// The builders record each member's C++ vtable slot: IToy's members follow
+// IUnknown's three and IDispatch's four, in declaration order.
+TEST(ValidateTypeLib, BuildersRecordTheVtableSlots)
+{
+    const auto& members = ToyInterface().members;
+    ASSERT_EQ(members.size(), 10u);
+    for (size_t i = 0; i < members.size(); ++i) EXPECT_EQ(members[i].vtableSlot, static_cast<int>(7 + i)) << i;
+}
+
 TEST(ValidateTypeLib, NamesEachFault)
 {
     struct Case {
@@ -74,6 +83,22 @@ TEST(ValidateTypeLib, NamesEachFault)
          }},
         {"IBroken.(unnamed) (method): member has no name",
          [] { return std::vector{Method<&IToy::Reset>(1, u"", u"", {})}; }},
+        // IToy declares Diff, Count, Split, ... in this order.
+        {"IBroken.Count (method): is in C++ vtable slot 8 but listed as member 1, whose slot is 7",
+         [] {
+             return std::vector{Method<&IToy::Count>(1, u"Count", u"", {In(u"f"), In(u"g"), RetVal(u"r")}),
+                                Method<&IToy::Diff>(2, u"Diff", u"", {In(u"a"), In(u"b"), RetVal(u"r")})};
+         }},
+        {"IBroken.Split (method): is in C++ vtable slot 9 but listed as member 2, whose slot is 8",
+         [] {
+             return std::vector{Method<&IToy::Diff>(1, u"Diff", u"", {In(u"a"), In(u"b"), RetVal(u"r")}),
+                                Method<&IToy::Split>(2, u"Split", u"", {In(u"t"), Out(u"h"), Out(u"t2"), RetVal(u"p")})};
+         }},
+        {"IBroken.Again (method): is in C++ vtable slot 7 but listed as member 2, whose slot is 8",
+         [] {
+             return std::vector{Method<&IToy::Diff>(1, u"Diff", u"", {In(u"a"), In(u"b"), RetVal(u"r")}),
+                                Method<&IToy::Diff>(2, u"Again", u"", {In(u"a"), In(u"b"), RetVal(u"r")})};
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fault);
