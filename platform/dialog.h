@@ -28,6 +28,8 @@
 // The SDK declares the window calls, messages and styles; the classes
 // below are this layer's own on both sides (no MFC).
 #include <commctrl.h>
+
+#include <exception>
 #else
 
 typedef UINT_PTR WPARAM;
@@ -243,6 +245,9 @@ WINUI_API void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control);
 
 namespace winui::detail {
 struct DialogAccess;
+#ifdef _WIN32
+struct MessageFrame;
+#endif
 }
 
 // A dialog made from a template.  DoModal creates the window and its
@@ -297,4 +302,23 @@ private:
     std::atomic<bool> m_bEndRequested{false};
     std::atomic<bool> m_bEnded{false};
     std::atomic<INT_PTR> m_nModalResult{-1};
+#ifdef _WIN32
+    // The system's dialog manager runs the loop (DialogBoxIndirectParamW).
+    // EndDialog needs the thread that runs it, and the window, which exists
+    // from WM_INITDIALOG on and may be read by other threads then.
+    // DefWindowProc marks the message being handled as left to the dialog
+    // manager.  A handler's exception cannot pass the system's frames: it is
+    // kept here, ends the run and is rethrown by DoModal.
+    //
+    // The first show (WS_VISIBLE) makes the window visible before it gets
+    // WM_SHOWWINDOW, as the Linux side does for every show; later ShowWindow
+    // calls are the system's, which sends WM_SHOWWINDOW first.
+    // DialogBoxIndirectParamW shows a dialog whatever its template says, so
+    // a template without WS_VISIBLE is shown too, by the dialog manager's
+    // loop.
+    DWORD m_dwModalThreadId = 0;
+    std::atomic<HWND> m_hWndModal{nullptr};
+    winui::detail::MessageFrame* m_pCurrentMessage = nullptr;
+    std::exception_ptr m_handlerFailure;
+#endif
 };
