@@ -45,6 +45,29 @@ const CErrorLog& PlainLog()
     return log;
 }
 
+// Each text becomes an input parameter of the command, in placeholder order.
+// ADO refuses a variable-length parameter of size 0, so an empty text still
+// declares one character.
+void AppendTextParameters(_Command* command, const std::vector<WString>& values)
+{
+    comrt::ComPtr<Parameters> parameters;
+    comrt::ThrowIfFailed(command->get_Parameters(parameters.Put()), IID__Command);
+    const CallText noName(kNoText);
+    for (const WString& value : values) {
+        CallText text(value);
+        VARIANT bound;
+        VariantInit(&bound);
+        bound.vt = VT_BSTR;
+        bound.bstrVal = text.Get();
+        const ADO_LONGPTR size = value.empty() ? 1 : static_cast<ADO_LONGPTR>(value.size());
+        comrt::ComPtr<_Parameter> parameter;
+        comrt::ThrowIfFailed(
+            command->CreateParameter(noName.Get(), adVarWChar, adParamInput, size, bound, parameter.Put()),
+            IID__Command);
+        comrt::ThrowIfFailed(parameters->Append(parameter.Get()), IID_Parameters);
+    }
+}
+
 }  // namespace
 
 MyDatabase::~MyDatabase()
@@ -115,8 +138,7 @@ void MyDatabase::Open(const WString& dbName, const WString& query, const std::ve
         }
         comrt::ThrowIfFailed(command->putref_ActiveConnection(connection.Get()), IID__Command);
         comrt::ThrowIfFailed(command->put_CommandText(queryText.Get()), IID__Command);
-        ValueArray bound(values);
-        comrt::ThrowIfFailed(command->put_ParameterValues(bound.Get()), IID__Command);
+        AppendTextParameters(command.Get(), values);
         source.vt = VT_DISPATCH;
         source.pdispVal = command.Get();
     }

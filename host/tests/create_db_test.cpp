@@ -254,5 +254,21 @@ TEST_F(CreateDb, TablesRefuseValuesTheirColumnsCannotHold)
     }
 }
 
+// Text compares without regard to letter case, as in the Jet databases the
+// reporting application keeps, so a selection by domain name finds rows the
+// application stored in another case.
+TEST_F(CreateDb, TextColumnsCompareWithoutLetterCase)
+{
+    ASSERT_EQ(Host({"create-db", db_}).status, 0);
+    Database made = Open(db_, SQLITE_OPEN_READWRITE);
+    ASSERT_EQ(sqlite3_exec(made.get(),
+                           "INSERT INTO tblDomainSummaryHostsList VALUES ('CORP', 'PC01'), ('Corp', 'PC02'),"
+                           " ('SALES', 'PC03')",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    EXPECT_THAT(Rows(made.get(), "SELECT \"Host Name\" FROM tblDomainSummaryHostsList WHERE \"Domain Name\" = 'corp'"),
+                ElementsAre("PC01", "PC02"));
+}
+
 }  // namespace
 }  // namespace host_test

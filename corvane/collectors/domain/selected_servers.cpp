@@ -48,19 +48,19 @@ private:
 };
 
 // The selection query of a scan option in database-file mode, with the
-// values bound to its placeholders.  Names compare as the Access database
-// compared them: ignoring letter case.
+// values bound to its placeholders.  Names match in any letter case: the
+// database compares text that way (Jet does, and the report tables declare
+// it), so the query itself is plain SQL both understand.
 bool SelectionQuery(enumSCANOPTION scanOption, const WString& domain, const WString& profile, WString& query,
                     std::vector<WString>& values)
 {
     switch (scanOption) {
         case SELECTEDSERVERS:
-            query = OLESTR("Select * from tblDomainSummaryHostsList where [Domain Name] = ? COLLATE NOCASE");
+            query = OLESTR("Select * from tblDomainSummaryHostsList where [Domain Name] = ?");
             values = {domain};
             return true;
         case SELECTED_SERVERS_FROM_SCAN_PROFILE:
-            query = OLESTR("Select * from tblProfileComputerList where [Domain Name] = ? COLLATE NOCASE")
-                OLESTR(" and [Profile Name] = ? COLLATE NOCASE");
+            query = OLESTR("Select * from tblProfileComputerList where [Domain Name] = ? and [Profile Name] = ?");
             values = {domain, profile};
             return true;
         default:

@@ -190,3 +190,42 @@ TEST_F(MyDatabaseTest, TheVersionLineAndTheFilter)
     database.MoveNext();
     EXPECT_TRUE(database.IsEOF());
 }
+
+// A query opened with values binds them to its placeholders in order, as
+// values (quotes included, an empty text too), and the report tables match
+// them in any letter case.
+TEST_F(MyDatabaseTest, ValuesAreBoundToThePlaceholdersInOrder)
+{
+    Execute(R"(INSERT INTO tblProfileComputerList VALUES ('corp', 'Q''1', 'PC01'), ('CORP', '', 'PC02'),)"
+            R"( ('Lab', 'Q''1', 'PC03'))");
+    struct Case {
+        const char* what;
+        std::vector<WString> values;
+        std::vector<std::string> hosts;
+    };
+    const Case cases[] = {
+        {"other letter case", {OLESTR("CORP"), OLESTR("q'1")}, {"PC01"}},
+        {"an empty text", {OLESTR("Corp"), OLESTR("")}, {"PC02"}},
+        {"values in the other order", {OLESTR("q'1"), OLESTR("corp")}, {}},
+        {"a quote cannot widen the selection", {OLESTR("lab"), OLESTR("x' or 'a'='a")}, {}},
+        {"quotes are part of the value", {OLESTR("LAB"), OLESTR("Q'1")}, {"PC03"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MyDatabase database;
+        database.Open(DbName(),
+                      OLESTR("Select * from tblProfileComputerList where [Domain Name] = ? and [Profile Name] = ?"),
+                      c.values, FALSE);
+        ASSERT_TRUE(database.IsOpen());
+        std::vector<std::string> hosts;
+        for (; !database.IsEOF(); database.MoveNext()) {
+            VARIANT value{};
+            ASSERT_EQ(database.Get(OLESTR("Host Name"), &value), 0);
+            hosts.push_back(ToUtf8(value.bstrVal));
+            VariantClear(&value);
+        }
+        EXPECT_EQ(hosts, c.hosts);
+        database.Close();
+    }
+    EXPECT_TRUE(LogLines().empty());
+}

@@ -105,4 +105,10 @@ std::shared_ptr<const SourcePlan> MakeSourcePlan(Database& db, const std::string
     return plan;
 }
 
+int PlaceholderCount(Database& db, const std::string& sql)
+{
+    std::lock_guard<std::mutex> guard(db.Mutex());
+    return db.Plan(sql)->parameterCount;
+}
+
 }  // namespace adosql

@@ -36,4 +36,9 @@ struct SourcePlan {
 // error: E_FAIL with SQLite's message).
 std::shared_ptr<const SourcePlan> MakeSourcePlan(Database& db, const std::string& sql);
 
+// The number of placeholders of the source `sql`, which is checked as for
+// opening it (and its plan cached).  Takes the database's lock.  Throws
+// AdoFailure as MakeSourcePlan.
+int PlaceholderCount(Database& db, const std::string& sql);
+
 }  // namespace adosql

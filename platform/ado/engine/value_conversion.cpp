@@ -73,30 +73,33 @@ bool IsBoolean(const VARIANT& v)
     return (inner->vt & ~VT_BYREF) == VT_BOOL;
 }
 
-Cell ForInteger(Cell value, const ColumnInfo& column)
+// The rules below are shared by columns and typed parameters, which refuse
+// a value each in their own words: `refuse(why)` throws.
+template <class Refusal>
+Cell ForInteger(Cell value, const IntegerRange& range, Refusal&& refuse)
 {
     int64_t number = 0;
     if (auto* i = std::get_if<int64_t>(&value)) {
         number = *i;
     } else if (auto* d = std::get_if<double>(&value)) {
-        if (!std::isfinite(*d) || std::trunc(*d) != *d) Refuse(column, "the column holds whole numbers only");
-        if (*d < -2147483648.0 || *d > 2147483647.0) Refuse(column, "the number is out of the column's range");
+        if (!std::isfinite(*d) || std::trunc(*d) != *d) refuse("only whole numbers are accepted");
+        if (*d < static_cast<double>(range.min) || *d > static_cast<double>(range.max))
+            refuse("the number is out of range");
         number = static_cast<int64_t>(*d);
     } else if (auto* t = std::get_if<WString>(&value)) {
-        if (!ParseInteger(*t, number)) Refuse(column, "the text is not a whole number");
+        if (!ParseInteger(*t, number)) refuse("the text is not a whole number");
     }
-    // Report columns hold 4-byte integers.
-    if (number < std::numeric_limits<int32_t>::min() || number > std::numeric_limits<int32_t>::max())
-        Refuse(column, "the number is out of the column's range");
+    if (number < range.min || number > range.max) refuse("the number is out of range");
     return number;
 }
 
-Cell ForReal(Cell value, const ColumnInfo& column)
+template <class Refusal>
+Cell ForReal(Cell value, Refusal&& refuse)
 {
     if (auto* i = std::get_if<int64_t>(&value)) return static_cast<double>(*i);
     if (auto* t = std::get_if<WString>(&value)) {
         double number = 0;
-        if (!ParseReal(*t, number)) Refuse(column, "the text is not a number");
+        if (!ParseReal(*t, number)) refuse("the text is not a number");
         return number;
     }
     return value;
@@ -112,6 +115,9 @@ Cell ForText(Cell value, bool boolean)
     return value;
 }
 
+// Report columns hold 4-byte integers.
+constexpr IntegerRange kColumnIntegers{std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+
 }  // namespace
 
 Cell ToColumnValue(const VARIANT& value, const ColumnInfo& column)
@@ -122,11 +128,33 @@ Cell ToColumnValue(const VARIANT& value, const ColumnInfo& column)
         if (column.notNull) Refuse(column, "the column does not accept null values");
         return cell;
     }
+    auto refuse = [&](const char* why) { Refuse(column, why); };
     switch (column.kind) {
         case ColumnKind::Integer:
-            return ForInteger(std::move(cell), column);
+            return ForInteger(std::move(cell), kColumnIntegers, refuse);
         case ColumnKind::Real:
-            return ForReal(std::move(cell), column);
+            return ForReal(std::move(cell), refuse);
+        case ColumnKind::Text:
+            return ForText(std::move(cell), IsBoolean(value));
+        case ColumnKind::Any:
+            return cell;
+    }
+    return cell;
+}
+
+Cell ToTypedValue(const VARIANT& value, ColumnKind kind, const IntegerRange& range, const WString& what)
+{
+    Cell cell = PlainValue(value);
+    if (IsNull(cell)) return cell;
+    auto refuse = [&](const char* why) {
+        Fail(adErrDataConversion, u"Application uses a value of the wrong type for the current operation. (" + what +
+                                      u": " + FromUtf8(why) + u")");
+    };
+    switch (kind) {
+        case ColumnKind::Integer:
+            return ForInteger(std::move(cell), range, refuse);
+        case ColumnKind::Real:
+            return ForReal(std::move(cell), refuse);
         case ColumnKind::Text:
             return ForText(std::move(cell), IsBoolean(value));
         case ColumnKind::Any:

@@ -16,8 +16,23 @@ namespace adosql {
 // adErrInvalidArgument for a VARIANT type that is no plain value.
 Cell ToColumnValue(const VARIANT& value, const ColumnInfo& column);
 
-// A parameter value for a ? placeholder: no column to check against.
+// A parameter value for a ? placeholder, bound as given: no column or type
+// to check against.
 Cell ToParameterValue(const VARIANT& value);
+
+// The whole numbers a type holds.
+struct IntegerRange {
+    int64_t min;
+    int64_t max;
+};
+
+// A value as a parameter of `kind` binds it: texts, numbers and booleans
+// become text as in a TEXT column; whole numbers within `range` or numeric
+// text become integers; numbers or numeric text become reals; Any keeps
+// the value.  Null stays null.  Throws AdoFailure: adErrDataConversion for
+// a value the kind cannot hold (the description names `what`),
+// adErrInvalidArgument for a VARIANT type that is no plain value.
+Cell ToTypedValue(const VARIANT& value, ColumnKind kind, const IntegerRange& range, const WString& what);
 
 // Text as a VARIANT gives it, integers as VT_I4 (VT_R8 beyond its range),
 // reals as VT_R8, null as VT_NULL, bytes as an array of VT_UI1.  Throws

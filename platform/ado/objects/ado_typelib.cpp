@@ -2,8 +2,10 @@
 
 #include "platform/ado.h"
 
-// Out-parameters typed as this component's interfaces travel as dispatch
-// pointers (each interface derives from IDispatch without adjustment).
+// Arguments typed as this component's interfaces travel as dispatch
+// pointers (each interface derives from IDispatch without adjustment).  An
+// [in] pointer may be any object a late-bound caller hands in: the member
+// asks it for the interface before it calls anything else on it.
 namespace comrt::detail {
 #define ADOSQL_OBJECT_ARG(T)                                                      \
     template <>                                                                   \
@@ -14,7 +16,15 @@ namespace comrt::detail {
 ADOSQL_OBJECT_ARG(Fields)
 ADOSQL_OBJECT_ARG(Field)
 ADOSQL_OBJECT_ARG(_Recordset)
+ADOSQL_OBJECT_ARG(_Connection)
+ADOSQL_OBJECT_ARG(Parameters)
+ADOSQL_OBJECT_ARG(_Parameter)
 #undef ADOSQL_OBJECT_ARG
+template <>
+struct ArgTraits<_Connection*> {
+    static constexpr VARTYPE vt = VT_DISPATCH;
+    static _Connection* get(VARIANT& v) { return reinterpret_cast<_Connection*>(v.pdispVal); }
+};
 }  // namespace comrt::detail
 
 namespace adosql {
@@ -118,23 +128,72 @@ const comrt::EnumDesc& CommandTypeEnumDesc()
 const comrt::EnumDesc& DataTypeEnumDesc()
 {
     static const comrt::EnumDesc desc{u"DataTypeEnum",
-                                      {{u"adInteger", adInteger},
+                                      {{u"adEmpty", adEmpty},
+                                       {u"adTinyInt", adTinyInt},
+                                       {u"adSmallInt", adSmallInt},
+                                       {u"adInteger", adInteger},
+                                       {u"adBigInt", adBigInt},
+                                       {u"adUnsignedTinyInt", adUnsignedTinyInt},
+                                       {u"adUnsignedSmallInt", adUnsignedSmallInt},
+                                       {u"adUnsignedInt", adUnsignedInt},
+                                       {u"adUnsignedBigInt", adUnsignedBigInt},
+                                       {u"adSingle", adSingle},
                                        {u"adDouble", adDouble},
+                                       {u"adCurrency", adCurrency},
+                                       {u"adDecimal", adDecimal},
+                                       {u"adNumeric", adNumeric},
+                                       {u"adBoolean", adBoolean},
+                                       {u"adError", adError},
+                                       {u"adUserDefined", adUserDefined},
                                        {u"adVariant", adVariant},
+                                       {u"adIDispatch", adIDispatch},
+                                       {u"adIUnknown", adIUnknown},
+                                       {u"adGUID", adGUID},
+                                       {u"adDate", adDate},
+                                       {u"adDBDate", adDBDate},
+                                       {u"adDBTime", adDBTime},
+                                       {u"adDBTimeStamp", adDBTimeStamp},
+                                       {u"adBSTR", adBSTR},
+                                       {u"adChar", adChar},
+                                       {u"adVarChar", adVarChar},
+                                       {u"adLongVarChar", adLongVarChar},
+                                       {u"adWChar", adWChar},
                                        {u"adVarWChar", adVarWChar},
-                                       {u"adLongVarBinary", adLongVarBinary}},
+                                       {u"adLongVarWChar", adLongVarWChar},
+                                       {u"adBinary", adBinary},
+                                       {u"adVarBinary", adVarBinary},
+                                       {u"adLongVarBinary", adLongVarBinary},
+                                       {u"adChapter", adChapter},
+                                       {u"adFileTime", adFileTime},
+                                       {u"adPropVariant", adPropVariant},
+                                       {u"adVarNumeric", adVarNumeric}},
                                       {}};
     return desc;
 }
 
+const comrt::EnumDesc& ParameterDirectionEnumDesc()
+{
+    static const comrt::EnumDesc desc{u"ParameterDirectionEnum",
+                                      {{u"adParamUnknown", adParamUnknown},
+                                       {u"adParamInput", adParamInput},
+                                       {u"adParamOutput", adParamOutput},
+                                       {u"adParamInputOutput", adParamInputOutput},
+                                       {u"adParamReturnValue", adParamReturnValue}},
+                                      {}};
+    return desc;
+}
+
+// Each interface's members are listed in the order of its C++ declaration
+// (its vtable), as a compiled type library would promise them; the dispids
+// say which member is the default one.
 std::vector<comrt::MemberDesc> ConnectionMembers()
 {
     return {
+        PropGet<&_Connection::get_Provider>(1, u"Provider", u"The provider name", {RetVal(u"pbstr")}),
+        PropPut<&_Connection::put_Provider>(1, u"Provider", u"The provider name", {In(u"bstr")}),
         PropGet<&_Connection::get_ConnectionString>(0, u"ConnectionString", u"The connection string",
                                                     {RetVal(u"pbstr")}),
         PropPut<&_Connection::put_ConnectionString>(0, u"ConnectionString", u"The connection string", {In(u"bstr")}),
-        PropGet<&_Connection::get_Provider>(1, u"Provider", u"The provider name", {RetVal(u"pbstr")}),
-        PropPut<&_Connection::put_Provider>(1, u"Provider", u"The provider name", {In(u"bstr")}),
         PropGet<&_Connection::get_Version>(2, u"Version", u"The component and engine version", {RetVal(u"pbstr")}),
         PropGet<&_Connection::get_State>(3, u"State", u"adStateClosed or adStateOpen", {RetVal(u"plObjState")}),
         Method<&_Connection::Open>(
@@ -147,7 +206,6 @@ std::vector<comrt::MemberDesc> ConnectionMembers()
 std::vector<comrt::MemberDesc> RecordsetMembers()
 {
     return {
-        PropGet<&_Recordset::get_Fields>(0, u"Fields", u"The fields of the current row", {RetVal(u"ppvObject")}),
         PropGet<&_Recordset::get_CursorLocation>(1, u"CursorLocation", u"Server or client cursor",
                                                  {RetVal(u"plCursorLoc")}),
         PropPut<&_Recordset::put_CursorLocation>(1, u"CursorLocation", u"Server or client cursor",
@@ -178,42 +236,77 @@ std::vector<comrt::MemberDesc> RecordsetMembers()
                                          {RetVal(u"Criteria")}),
         PropPut<&_Recordset::put_Filter>(16, u"Filter", u"The criteria restricting the visible rows",
                                          {In(u"Criteria")}),
+        PropGet<&_Recordset::get_Fields>(0, u"Fields", u"The fields of the current row", {RetVal(u"ppvObject")}),
     };
 }
 
 std::vector<comrt::MemberDesc> FieldsMembers()
 {
     return {
-        PropGet<&Fields::get_Item>(0, u"Item", u"A field by name or position", {In(u"Index"), RetVal(u"ppvObject")}),
         PropGet<&Fields::get_Count>(1, u"Count", u"The number of fields", {RetVal(u"c")}),
+        PropGet<&Fields::get_Item>(0, u"Item", u"A field by name or position", {In(u"Index"), RetVal(u"ppvObject")}),
     };
 }
 
 std::vector<comrt::MemberDesc> FieldMembers()
 {
     return {
-        PropGet<&Field::get_Value>(0, u"Value", u"The value in the current row", {RetVal(u"pvar")}),
-        PropPut<&Field::put_Value>(0, u"Value", u"The value in the current row", {In(u"Val")}),
         PropGet<&Field::get_Name>(1, u"Name", u"The column name", {RetVal(u"pbstr")}),
         PropGet<&Field::get_Type>(2, u"Type", u"The column's data type", {RetVal(u"pDataType")}),
+        PropGet<&Field::get_Value>(0, u"Value", u"The value in the current row", {RetVal(u"pvar")}),
+        PropPut<&Field::put_Value>(0, u"Value", u"The value in the current row", {In(u"Val")}),
     };
 }
 
+// As in ADO, Parameters is the command's default member.
 std::vector<comrt::MemberDesc> CommandMembers()
 {
     return {
-        PropGet<&_Command::get_CommandText>(0, u"CommandText", u"The SELECT statement", {RetVal(u"pbstr")}),
-        PropPut<&_Command::put_CommandText>(0, u"CommandText", u"The SELECT statement", {In(u"bstr")}),
-        PropGet<&_Command::get_ActiveConnection>(1, u"ActiveConnection", u"The connection the command runs on",
+        PropGet<&_Command::get_ActiveConnection>(2, u"ActiveConnection", u"The connection the command runs on",
                                                  {RetVal(u"ppvObject")}),
-        PropPutRef<&_Command::putref_ActiveConnection>(1, u"ActiveConnection", u"The connection the command runs on",
+        PropPutRef<&_Command::putref_ActiveConnection>(2, u"ActiveConnection", u"The connection the command runs on",
                                                        {In(u"pCon")}),
-        PropGet<&_Command::get_ParameterValues>(2, u"ParameterValues", u"Values for the ? placeholders",
-                                                {RetVal(u"pvar")}),
-        PropPut<&_Command::put_ParameterValues>(2, u"ParameterValues", u"Values for the ? placeholders", {In(u"var")}),
+        PropGet<&_Command::get_CommandText>(1, u"CommandText", u"The SELECT statement", {RetVal(u"pbstr")}),
+        PropPut<&_Command::put_CommandText>(1, u"CommandText", u"The SELECT statement", {In(u"bstr")}),
         Method<&_Command::Execute>(
             3, u"Execute", u"Runs the SELECT statement",
             {OptionalOut(u"RecordsAffected"), Optional(u"Parameters"), OptionalI4(u"Options", -1), RetVal(u"ppiRs")}),
+        Method<&_Command::CreateParameter>(4, u"CreateParameter", u"Makes a parameter to append to Parameters",
+                                           {Optional(u"Name"), OptionalEnum(u"Type", adEmpty, DataTypeEnumDesc()),
+                                            OptionalEnum(u"Direction", adParamInput, ParameterDirectionEnumDesc()),
+                                            OptionalI4(u"Size", 0), Optional(u"Value"), RetVal(u"ppiprm")}),
+        PropGet<&_Command::get_Parameters>(0, u"Parameters", u"The values for the ? placeholders",
+                                           {RetVal(u"ppvObject")}),
+    };
+}
+
+std::vector<comrt::MemberDesc> ParametersMembers()
+{
+    return {
+        PropGet<&Parameters::get_Count>(1, u"Count", u"The number of parameters", {RetVal(u"c")}),
+        Method<&Parameters::Refresh>(4, u"Refresh", u"One parameter per placeholder of the command text", {}),
+        Method<&Parameters::Append>(2, u"Append", u"Adds a parameter after the others", {In(u"Object")}),
+        Method<&Parameters::Delete>(3, u"Delete", u"Removes a parameter", {In(u"Index")}),
+        PropGet<&Parameters::get_Item>(0, u"Item", u"A parameter by name or position",
+                                       {In(u"Index"), RetVal(u"ppvObject")}),
+    };
+}
+
+std::vector<comrt::MemberDesc> ParameterMembers()
+{
+    return {
+        PropGet<&_Parameter::get_Name>(1, u"Name", u"The parameter's name", {RetVal(u"pbstr")}),
+        PropPut<&_Parameter::put_Name>(1, u"Name", u"The parameter's name", {In(u"bstr")}),
+        PropGet<&_Parameter::get_Value>(0, u"Value", u"The value bound to the placeholder", {RetVal(u"pvar")}),
+        PropPut<&_Parameter::put_Value>(0, u"Value", u"The value bound to the placeholder", {In(u"val")}),
+        PropGet<&_Parameter::get_Type>(2, u"Type", u"The type the value is bound as", {RetVal(u"psDataType")}),
+        PropPut<&_Parameter::put_Type>(2, u"Type", u"The type the value is bound as",
+                                       {In(u"sDataType", &DataTypeEnumDesc())}),
+        PropPut<&_Parameter::put_Direction>(3, u"Direction", u"Input or output",
+                                            {In(u"lParmDirection", &ParameterDirectionEnumDesc())}),
+        PropGet<&_Parameter::get_Direction>(3, u"Direction", u"Input or output", {RetVal(u"plParmDirection")}),
+        PropPut<&_Parameter::put_Size>(4, u"Size", u"The longest text or byte string", {In(u"l")}),
+        PropGet<&_Parameter::get_Size>(4, u"Size", u"The longest text or byte string", {RetVal(u"pl")}),
     };
 }
 
@@ -273,6 +366,20 @@ const comrt::InterfaceDesc& CommandInterface()
     return desc;
 }
 
+const comrt::InterfaceDesc& ParametersInterface()
+{
+    static const comrt::InterfaceDesc desc{IID_Parameters, u"Parameters", u"The parameters of a command", kDual,
+                                           ParametersMembers()};
+    return desc;
+}
+
+const comrt::InterfaceDesc& ParameterInterface()
+{
+    static const comrt::InterfaceDesc desc{IID__Parameter, u"_Parameter", u"A value for one ? placeholder", kDual,
+                                           ParameterMembers()};
+    return desc;
+}
+
 const comrt::TypeLibDesc& AdoTypeLib()
 {
     static const comrt::TypeLibDesc desc{
@@ -282,8 +389,10 @@ const comrt::TypeLibDesc& AdoTypeLib()
         6,
         0,
         {&CursorLocationEnumDesc(), &CursorTypeEnumDesc(), &LockTypeEnumDesc(), &ObjectStateEnumDesc(),
-         &EditModeEnumDesc(), &FilterGroupEnumDesc(), &CommandTypeEnumDesc(), &DataTypeEnumDesc()},
-        {&ConnectionInterface(), &RecordsetInterface(), &FieldsInterface(), &FieldInterface(), &CommandInterface()},
+         &EditModeEnumDesc(), &FilterGroupEnumDesc(), &CommandTypeEnumDesc(), &DataTypeEnumDesc(),
+         &ParameterDirectionEnumDesc()},
+        {&ConnectionInterface(), &RecordsetInterface(), &FieldsInterface(), &FieldInterface(), &CommandInterface(),
+         &ParametersInterface(), &ParameterInterface()},
         {&ConnectionClass(), &RecordsetClass(), &CommandClass()}};
     return desc;
 }

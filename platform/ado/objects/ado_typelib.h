@@ -1,4 +1,4 @@
-// The type library of the component: the five dual interfaces with their
+// The type library of the component: the seven dual interfaces with their
 // dispids and parameters, the enumerations and the three classes, so the
 // objects answer late-bound calls.
 #pragma once
@@ -13,5 +13,7 @@ const comrt::InterfaceDesc& RecordsetInterface();
 const comrt::InterfaceDesc& FieldsInterface();
 const comrt::InterfaceDesc& FieldInterface();
 const comrt::InterfaceDesc& CommandInterface();
+const comrt::InterfaceDesc& ParametersInterface();
+const comrt::InterfaceDesc& ParameterInterface();
 
 }  // namespace adosql

@@ -21,6 +21,8 @@ inline constexpr char16_t kRecordsetSource[] = u"ADODB.Recordset";
 inline constexpr char16_t kFieldsSource[] = u"ADODB.Fields";
 inline constexpr char16_t kFieldSource[] = u"ADODB.Field";
 inline constexpr char16_t kCommandSource[] = u"ADODB.Command";
+inline constexpr char16_t kParametersSource[] = u"ADODB.Parameters";
+inline constexpr char16_t kParameterSource[] = u"ADODB.Parameter";
 
 HRESULT ReportFailure(const ErrorSource& source, const AdoFailure& failure);
 HRESULT ReportUnexpected(const ErrorSource& source, HRESULT hr);

@@ -1,5 +1,6 @@
 #include "platform/ado/objects/field_objects.h"
 
+#include "platform/ado/objects/collection_index.h"
 #include "platform/ado/objects/error_report.h"
 #include "platform/ado/objects/open_recordset.h"
 #include "platform/wtext.h"
@@ -19,37 +20,6 @@ std::shared_ptr<OpenRecordset> Locked(const std::weak_ptr<OpenRecordset>& weak)
 }
 
 const char kNotFound[] = "Item cannot be found in the collection corresponding to the requested name or ordinal.";
-
-bool PositionOf(const VARIANT& v, LONG& position)
-{
-    switch (v.vt) {
-        case VT_I2:
-            position = v.iVal;
-            return true;
-        case VT_I4:
-            position = v.lVal;
-            return true;
-        case VT_UI1:
-            position = v.bVal;
-            return true;
-        case VT_UI2:
-            position = v.uiVal;
-            return true;
-        case VT_UI4:
-            if (v.ulVal > 0x7FFFFFFF) return false;
-            position = static_cast<LONG>(v.ulVal);
-            return true;
-        case VT_INT:
-            position = v.intVal;
-            return true;
-        case VT_R8:
-            if (v.dblVal != static_cast<double>(static_cast<LONG>(v.dblVal))) return false;
-            position = static_cast<LONG>(v.dblVal);
-            return true;
-        default:
-            return false;
-    }
-}
 
 DataTypeEnum TypeOf(const ColumnInfo& column)
 {

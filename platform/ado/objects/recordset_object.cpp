@@ -137,7 +137,7 @@ HRESULT RecordsetObject::Open(VARIANT Source, VARIANT ActiveConnection, CursorTy
             if (FAILED(source.pdispVal->QueryInterface(IID_IAdoSqlCommand, command.PutVoid())))
                 Fail(adErrInvalidArgument, kWrongArguments);
             sql = command->Text();
-            parameters = command->Parameters();
+            parameters = command->BoundValues();
             connection = command->Connection();
         } else {
             Fail(adErrInvalidArgument, kWrongArguments);

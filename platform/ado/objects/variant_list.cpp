@@ -5,6 +5,15 @@
 
 namespace adosql {
 
+OwnedVariant CopyOfValue(const VARIANT& given)
+{
+    const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;
+    OwnedVariant copy;
+    if (v->vt == VT_ERROR && v->scode == DISP_E_PARAMNOTFOUND) return copy;
+    if (FAILED(VariantCopyInd(copy.Put(), v))) Fail(adErrInvalidArgument, "A value cannot be read.");
+    return copy;
+}
+
 std::vector<OwnedVariant> ListedValues(const VARIANT& given)
 {
     const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;

@@ -31,6 +31,11 @@ private:
     VARIANT m_value;
 };
 
+// An owned copy of the value `given` holds (by reference or not); the
+// missing-argument marker becomes VT_EMPTY.  Throws
+// AdoFailure(adErrInvalidArgument) when the value cannot be copied.
+OwnedVariant CopyOfValue(const VARIANT& given);
+
 // Throws AdoFailure(adErrInvalidArgument) for an array that is not a
 // one-dimensional array of VARIANTs.
 std::vector<OwnedVariant> ListedValues(const VARIANT& given);

@@ -98,12 +98,15 @@ using comrt_test::ErrorText;
 inline ErrorText TakeError() { return comrt_test::TakeErrorInfo(); }
 
 // The report-like tables every test database has: texts, an integer, a real.
+// Text columns compare without regard to letter case, as the report
+// tables declare them.
 inline constexpr char kSchema[] =
-    "CREATE TABLE \"tblServers\" (\"Domain Name\" TEXT, \"Server Name\" TEXT, \"Comment\" TEXT) STRICT;"
-    "CREATE TABLE \"tblError\" (\"Src\" TEXT, \"ReportName\" TEXT, \"ErrorNumber\" INTEGER, \"ErrorItemName\" TEXT,"
-    " \"ErrorMessage\" TEXT) STRICT;"
-    "CREATE TABLE \"tblOpenFiles\" (\"Path\" TEXT, \"Locks\" REAL, \"Opens\" INTEGER) STRICT;"
-    "CREATE TABLE \"tblSaved Logs\" (\"Source\" TEXT, \"Description\" TEXT) STRICT;";
+    "CREATE TABLE \"tblServers\" (\"Domain Name\" TEXT COLLATE NOCASE, \"Server Name\" TEXT COLLATE NOCASE,"
+    " \"Comment\" TEXT COLLATE NOCASE) STRICT;"
+    "CREATE TABLE \"tblError\" (\"Src\" TEXT COLLATE NOCASE, \"ReportName\" TEXT COLLATE NOCASE,"
+    " \"ErrorNumber\" INTEGER, \"ErrorItemName\" TEXT COLLATE NOCASE, \"ErrorMessage\" TEXT COLLATE NOCASE) STRICT;"
+    "CREATE TABLE \"tblOpenFiles\" (\"Path\" TEXT COLLATE NOCASE, \"Locks\" REAL, \"Opens\" INTEGER) STRICT;"
+    "CREATE TABLE \"tblSaved Logs\" (\"Source\" TEXT COLLATE NOCASE, \"Description\" TEXT COLLATE NOCASE) STRICT;";
 
 class AdoTest : public ::testing::Test {
 protected:

@@ -145,5 +145,40 @@ TEST_F(RecordsetFilter, RowsAreFoundEditedAndAddedUnderAFilter)
     EXPECT_EQ(Visible(rs.Get(), "Server Name"), "WS10,NEW");
 }
 
+// A database made before the report tables declared their collation
+// compares text in SQL by its bytes; the filter compares without regard to
+// letter case whatever the column declares, as ADO's filter does.
+TEST_F(RecordsetFilter, TheFilterIgnoresLetterCaseWhateverTheColumnDeclares)
+{
+    const std::string older = m_directory.File("older.db");
+    ado_testing::CreateDatabase(older,
+                                "CREATE TABLE \"tblServers\" (\"Domain Name\" TEXT, \"Server Name\" TEXT,"
+                                " \"Comment\" TEXT) STRICT;"
+                                "INSERT INTO tblServers VALUES ('CORP', 'SRV1', NULL), ('corp', 'SRV2', NULL),"
+                                " ('Lab', 'WS10', NULL);");
+    struct Case {
+        const char* source;
+        const char16_t* criteria;  // nullptr: none
+        const char* visible;
+    };
+    const Case cases[] = {
+        {"Select * from tblServers where [Domain Name] = 'corp'", nullptr, "SRV2"},
+        {"Select * from tblServers", u"[Domain Name] = 'corp'", "SRV1,SRV2"},
+        {"Select * from tblServers", u"[Domain Name] LIKE 'L*' OR [Server Name] = 'srv1'", "SRV1,WS10"},
+        {"Select * from tblServers", u"[Domain Name] < 'd'", "SRV1,SRV2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ComPtr<_Recordset> rs = OpenQuery(c.source, older);
+        if (c.criteria) {
+            ASSERT_EQ(rs->put_Filter(Var(c.criteria).Get()), S_OK) << TakeError().description;
+        }
+        EXPECT_EQ(Visible(rs.Get(), "Server Name"), c.visible);
+    }
+    // The report tables' own collation makes SQL compare the same way.
+    ComPtr<_Recordset> current = OpenQuery("Select * from tblServers where [Domain Name] = 'corp'");
+    EXPECT_EQ(Visible(current.Get(), "Server Name"), "SRV1,SRV2");
+}
+
 }  // namespace
 }  // namespace ado_test

@@ -141,6 +141,12 @@ TEST_F(DomainSelection, TheListHandedOnFollowsTheSelectionAndTheReportKind)
          OLESTR("O'HARA"),
          OLESTR("Q'1"),
          {H{3, {"OH01"}}}},
+        {"domain and profile in another letter case",
+         OLESTR("Applications"),
+         SELECTED_SERVERS_FROM_SCAN_PROFILE,
+         OLESTR("o'Hara"),
+         OLESTR("q'2"),
+         {H{3, {"OH02"}}}},
         {"a quote cannot widen the profile",
          OLESTR("Summary"),
          SELECTED_SERVERS_FROM_SCAN_PROFILE,
@@ -157,6 +163,20 @@ TEST_F(DomainSelection, TheListHandedOnFollowsTheSelectionAndTheReportKind)
             EXPECT_EQ(handed[i].kind, c.expected[i].kind);
             EXPECT_EQ(handed[i].hosts, c.expected[i].hosts);
         }
+    }
+}
+
+// The reporting application stores domain names as it likes; the selection
+// asks for the domain in lower case and still finds rows in any letter case.
+TEST_F(DomainSelection, RowsOfTheDomainInAnyLetterCaseAreChosen)
+{
+    Query("delete from tblDomainSummaryHostsList");
+    Query("insert into tblDomainSummaryHostsList values ('CORP', 'PC01'), ('Sales', 'PC09'), ('cOrP', 'PC02')");
+    for (const WString& domain : {WString(OLESTR("CORP")), WString(OLESTR("corp")), WString(OLESTR("Corp"))}) {
+        SCOPED_TRACE(ToUtf8(domain));
+        std::vector<RecordingDomainInfo::Handed> handed = RunInProcess(domain, OLESTR("Shares"), SELECTEDSERVERS);
+        ASSERT_EQ(handed.size(), 1u);
+        EXPECT_THAT(handed[0].hosts, ElementsAre("PC01", "PC02"));
     }
 }
 

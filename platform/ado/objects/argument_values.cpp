@@ -5,7 +5,7 @@
 
 namespace adosql {
 
-std::vector<Cell> ParameterValuesOf(const VARIANT& given)
+std::vector<Cell> ArgumentValues(const VARIANT& given)
 {
     const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;
     if (IsMissing(*v) || v->vt == VT_EMPTY) return {};
