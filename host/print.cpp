@@ -74,7 +74,7 @@ std::string FormatScalar(const VARIANT& value)
     }
     // Dates, currency and the like: let the runtime say them as text.
     Variant asText;
-    if (SUCCEEDED(VariantChangeType(asText.Get(), &value, 0, VT_BSTR)) && asText->vt == VT_BSTR)
+    if (SUCCEEDED(VariantChangeType(asText.Get(), const_cast<VARIANT*>(&value), 0, VT_BSTR)) && asText->vt == VT_BSTR)
         return FormatScalar(*asText.Get());
     std::snprintf(text, sizeof text, "(VT 0x%04X)", static_cast<unsigned>(value.vt));
     return text;

@@ -150,10 +150,12 @@ struct tagVARIANT {
 
 STDAPI_(void) VariantInit(VARIANTARG* pvarg);
 STDAPI VariantClear(VARIANTARG* pvarg);
-STDAPI VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc);
-STDAPI VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc);
-STDAPI VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
-STDAPI VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt);
+// The sources are not const, as the SDK declares them, so code written
+// here compiles there; the calls leave their source as it is.
+STDAPI VariantCopy(VARIANTARG* pvargDest, VARIANTARG* pvargSrc);
+STDAPI VariantCopyInd(VARIANT* pvarDest, VARIANTARG* pvargSrc);
+STDAPI VariantChangeType(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt);
+STDAPI VariantChangeTypeEx(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt);
 
 // ---- SAFEARRAY (the system uses one-dimensional arrays) ----
 struct SAFEARRAYBOUND {

@@ -82,6 +82,6 @@ PLATFORM_API hostent* WINAPI gethostbyname(const char* name);
 PLATFORM_API char* WINAPI inet_ntoa(in_addr in);
 // Dotted text to a network-order address; INADDR_NONE when malformed.
 #define INADDR_NONE 0xffffffffu
-PLATFORM_API uint32_t WINAPI inet_addr(const char* cp);
+PLATFORM_API ULONG WINAPI inet_addr(const char* cp);
 
 #endif  // _WIN32

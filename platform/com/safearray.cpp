@@ -127,7 +127,7 @@ HRESULT CopyElement(USHORT features, ULONG cbElements, void* dest, const void* s
     } else if (features & FADF_VARIANT) {
         auto* out = static_cast<VARIANT*>(dest);
         VariantInit(out);
-        return VariantCopy(out, static_cast<const VARIANT*>(source));
+        return VariantCopy(out, static_cast<VARIANT*>(const_cast<void*>(source)));
     } else {
         std::memcpy(dest, source, cbElements);
     }
@@ -255,7 +255,7 @@ STDAPI SafeArrayPutElement(SAFEARRAY* psa, LONG* rgIndices, void* pv)
     SafeArrayLock(psa);
     HRESULT hr = S_OK;
     if (psa->fFeatures & FADF_VARIANT) {
-        hr = VariantCopy(static_cast<VARIANT*>(element), static_cast<const VARIANT*>(source));
+        hr = VariantCopy(static_cast<VARIANT*>(element), static_cast<VARIANT*>(const_cast<void*>(source)));
     } else if (psa->fFeatures & (FADF_BSTR | FADF_UNKNOWN | FADF_DISPATCH)) {
         // Copy first, so a failed copy leaves the old element in place and a
         // value that is put over itself survives.

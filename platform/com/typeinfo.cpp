@@ -424,7 +424,7 @@ HRESULT TypeInfo::GetFuncDesc(UINT index, FUNCDESC** ppFuncDesc)
         if (p.flags & PARAMFLAG_FHASDEFAULT) {
             defaults[i].cBytes = sizeof(PARAMDESCEX);
             VariantInit(&defaults[i].varDefaultValue);
-            VariantCopy(&defaults[i].varDefaultValue, &p.defaultValue);
+            VariantCopy(&defaults[i].varDefaultValue, const_cast<VARIANT*>(&p.defaultValue));
             elems[i].paramdesc.pparamdescex = &defaults[i];
         }
     }

@@ -578,7 +578,7 @@ STDAPI VariantClear(VARIANTARG* pvarg)
     return S_OK;
 }
 
-STDAPI VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc)
+STDAPI VariantCopy(VARIANTARG* pvargDest, VARIANTARG* pvargSrc)
 {
     if (pvargDest == nullptr || pvargSrc == nullptr) return E_INVALIDARG;
     if (!IsValidVariantType(pvargSrc->vt)) return DISP_E_BADVARTYPE;
@@ -589,7 +589,7 @@ STDAPI VariantCopy(VARIANTARG* pvargDest, const VARIANTARG* pvargSrc)
     return Commit(pvargDest, &copy);
 }
 
-STDAPI VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc)
+STDAPI VariantCopyInd(VARIANT* pvarDest, VARIANTARG* pvargSrc)
 {
     if (pvarDest == nullptr || pvargSrc == nullptr) return E_INVALIDARG;
     if (!IsValidVariantType(pvargSrc->vt)) return DISP_E_BADVARTYPE;
@@ -603,7 +603,7 @@ STDAPI VariantCopyInd(VARIANT* pvarDest, const VARIANTARG* pvargSrc)
     return Commit(pvarDest, &copy);
 }
 
-STDAPI VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt)
+STDAPI VariantChangeTypeEx(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, LCID lcid, USHORT wFlags, VARTYPE vt)
 {
     if (pvargDest == nullptr || pvarSrc == nullptr) return E_INVALIDARG;
     // VT_VARIANT and references are ways of holding a value, not types to convert to.
@@ -622,7 +622,7 @@ STDAPI VariantChangeTypeEx(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, LCI
     return Commit(pvargDest, &result);
 }
 
-STDAPI VariantChangeType(VARIANTARG* pvargDest, const VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt)
+STDAPI VariantChangeType(VARIANTARG* pvargDest, VARIANTARG* pvarSrc, USHORT wFlags, VARTYPE vt)
 {
     return VariantChangeTypeEx(pvargDest, pvarSrc, LOCALE_USER_DEFAULT, wFlags, vt);
 }

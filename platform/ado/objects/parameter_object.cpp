@@ -44,7 +44,7 @@ HRESULT ParameterObject::get_Value(VARIANT* pvar)
         RequirePointer(pvar);
         VariantInit(pvar);
         std::lock_guard<std::mutex> guard(m_mutex);
-        if (FAILED(VariantCopy(pvar, &m_settings.value.Get()))) Fail(E_OUTOFMEMORY, "Out of memory.");
+        if (FAILED(VariantCopy(pvar, const_cast<VARIANT*>(&m_settings.value.Get())))) Fail(E_OUTOFMEMORY, "Out of memory.");
     });
 }
 

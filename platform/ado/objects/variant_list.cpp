@@ -10,7 +10,7 @@ OwnedVariant CopyOfValue(const VARIANT& given)
     const VARIANT* v = given.vt == (VT_BYREF | VT_VARIANT) && given.pvarVal ? given.pvarVal : &given;
     OwnedVariant copy;
     if (v->vt == VT_ERROR && v->scode == DISP_E_PARAMNOTFOUND) return copy;
-    if (FAILED(VariantCopyInd(copy.Put(), v))) Fail(adErrInvalidArgument, "A value cannot be read.");
+    if (FAILED(VariantCopyInd(copy.Put(), const_cast<VARIANT*>(v)))) Fail(adErrInvalidArgument, "A value cannot be read.");
     return copy;
 }
 
@@ -20,7 +20,7 @@ std::vector<OwnedVariant> ListedValues(const VARIANT& given)
     std::vector<OwnedVariant> values;
     if (!(v->vt & VT_ARRAY)) {
         values.emplace_back();
-        if (FAILED(VariantCopyInd(values.back().Put(), v))) Fail(adErrInvalidArgument, "A value cannot be read.");
+        if (FAILED(VariantCopyInd(values.back().Put(), const_cast<VARIANT*>(v)))) Fail(adErrInvalidArgument, "A value cannot be read.");
         return values;
     }
     SAFEARRAY* array = (v->vt & VT_BYREF) ? (v->pparray ? *v->pparray : nullptr) : v->parray;

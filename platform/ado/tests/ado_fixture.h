@@ -49,7 +49,7 @@ public:
         v.m_value.scode = DISP_E_PARAMNOTFOUND;
         return v;
     }
-    Var(const Var& other) : Var() { VariantCopy(&m_value, &other.m_value); }
+    Var(const Var& other) : Var() { VariantCopy(&m_value, const_cast<VARIANT*>(&other.m_value)); }
     Var(Var&& other) noexcept : m_value(other.m_value) { VariantInit(&other.m_value); }
     Var& operator=(Var other)
     {

@@ -36,7 +36,7 @@ public:
     int valueReads() const { return valueReads_; }
     void SetValue(const VARIANT& value)
     {
-        VariantCopy(&value_, &value);
+        VariantCopy(&value_, const_cast<VARIANT*>(&value));
         hasValue_ = true;
     }
     IUnknown* unknown() { return this; }

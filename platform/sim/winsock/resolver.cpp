@@ -84,7 +84,7 @@ int WINAPI WSAGetLastError() { return static_cast<int>(GetLastError()); }
 
 void WINAPI WSASetLastError(int iError) { SetLastError(static_cast<DWORD>(iError)); }
 
-uint32_t WINAPI inet_addr(const char* cp)
+ULONG WINAPI inet_addr(const char* cp)
 {
     if (!cp) return INADDR_NONE;
     unsigned parts[4];

@@ -45,7 +45,7 @@ protected:
     {
         VARIANT copy;
         VariantInit(&copy);
-        ASSERT_EQ(VariantCopy(&copy, &value), S_OK);
+        ASSERT_EQ(VariantCopy(&copy, const_cast<VARIANT*>(&value)), S_OK);
         ASSERT_EQ(Invoke(property, DISPATCH_PROPERTYPUT, {copy}), S_OK) << ToUtf8(property);
     }
     void PutText(LPCOLESTR property, const WString& text) { Put(property, Arg(text)); }
