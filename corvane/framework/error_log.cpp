@@ -5,6 +5,7 @@
 
 #include "corvane/server/module_settings.h"
 #include "platform/calendar_time.h"
+#include "platform/narrow_text.h"
 #include "platform/stdio_file.h"
 #include "platform/wtext.h"
 
@@ -31,9 +32,15 @@ std::string Timestamp()
     return text;
 }
 
-std::string PadRight(std::string text, size_t width)
+// Pads to `width` characters, not bytes or UTF-16 units, so that a name
+// with accented letters (several bytes in the narrow text) or outside the
+// Basic Multilingual Plane (two units) keeps the columns after it in place.
+WString PadRight(WString text, size_t width)
 {
-    if (text.size() < width) text.append(width - text.size(), ' ');
+    size_t characters = 0;
+    for (WCHAR c : text)
+        if (c < 0xDC00 || c > 0xDFFF) ++characters;  // a low surrogate ends a character begun before
+    if (characters < width) text.append(width - characters, OLESTR(' '));
     return text;
 }
 
@@ -42,7 +49,7 @@ std::string PadRight(std::string text, size_t width)
 void CErrorLog::Append(const std::string& line) const
 {
     const WString path = Settings().errorLogFileName;
-    if (path.empty() || ToUtf8(path).size() > kMaxPathBytes) return;
+    if (path.empty() || platform::ToNarrowText(path).size() > kMaxPathBytes) return;
 
     platform::StdioFile file = platform::OpenStdioFile(path, "r");
     bool exists = static_cast<bool>(file);
@@ -61,13 +68,19 @@ void CErrorLog::WriteError(DWORD code, const WString& text, const WString& step,
                            const WString& prefix) const
 {
     WString field = prefix + OLESTR("-") + m_strCollectorName + OLESTR("-") + step;
-    if (field.size() > kMaxFieldChars) field.resize(kMaxFieldChars);
+    if (field.size() > kMaxFieldChars) {
+        field.resize(kMaxFieldChars);
+        if (field.back() >= 0xD800 && field.back() <= 0xDBFF) field.pop_back();  // no half of a pair
+    }
     char hex[16];
     std::snprintf(hex, sizeof hex, "%x", static_cast<unsigned>(code));
-    Append(Timestamp() + " C " + PadRight(ToUtf8(field), 60) + PadRight(ToUtf8(item), 30) + hex + "\t" + ToUtf8(text) +
-           "\n");
+    Append(Timestamp() + " C " + platform::ToNarrowText(PadRight(field, 60) + PadRight(item, 30)) + hex + "\t" +
+           platform::ToNarrowText(text) + "\n");
 }
 
-void CErrorLog::WriteLine(const WString& text) const { Append(Timestamp() + "\t" + ToUtf8(text) + "\n"); }
+void CErrorLog::WriteLine(const WString& text) const
+{
+    Append(Timestamp() + "\t" + platform::ToNarrowText(text) + "\n");
+}
 
 }  // namespace corvane

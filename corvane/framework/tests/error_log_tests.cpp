@@ -80,6 +80,37 @@ TEST_F(ErrorLogFile, LongFieldsAreNotCutAndCodesAreLowerCaseHex)
         << lines[4];
 }
 
+// The columns hold characters: a name with accented letters (two bytes
+// each in UTF-8) or a letter outside the Basic Multilingual Plane (four
+// bytes, two UTF-16 units) keeps the code in its column.
+TEST_F(ErrorLogFile, ColumnsAreCountedInCharactersNotBytes)
+{
+    CErrorLog log(FromUtf8("Comptes-\u00e9"));
+    log.WriteError(5, OLESTR("text"), FromUtf8("\u00c9tape-1"), FromUtf8("Z\u00fcrich-\U0001D538"),
+                   FromUtf8("G\u00e9n\u00e9ral"));
+    auto lines = ReadLines(path_);
+    ASSERT_EQ(lines.size(), 5u);
+    const std::string& line = lines[4];
+    size_t at = line.find(" C ");
+    ASSERT_NE(at, std::string::npos) << line;
+    at += 3;
+    // Takes `characters` UTF-8 characters from `at` on.
+    auto take = [&](size_t characters) {
+        const size_t begin = at;
+        while (characters > 0 && at < line.size()) {
+            ++at;
+            while (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) ++at;
+            --characters;
+        }
+        return line.substr(begin, at - begin);
+    };
+    const std::string field = "G\u00e9n\u00e9ral-Comptes-\u00e9-\u00c9tape-1";
+    const std::string item = "Z\u00fcrich-\U0001D538";
+    EXPECT_EQ(take(60), field + std::string(60 - 25, ' ')) << line;  // 25 characters
+    EXPECT_EQ(take(30), item + std::string(30 - 8, ' ')) << line;    // 8 characters
+    EXPECT_EQ(line.substr(at), "5\ttext") << line;
+}
+
 TEST(ErrorLog, AnUnusablePathLosesTheLineQuietly)
 {
     Settings().errorLogFileName = OLESTR("/nonexistent-dir/x/y.log");
