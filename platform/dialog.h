@@ -91,6 +91,8 @@ struct NMHDR {
 #define SW_HIDE 0
 #define SW_SHOWNORMAL 1
 #define SW_SHOW 5
+// WM_SHOWWINDOW's lParam when the system hides an owned window.
+#define SW_PARENTCLOSING 1
 
 // ---- styles ----
 #define WS_POPUP 0x80000000L

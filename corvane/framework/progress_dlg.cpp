@@ -72,7 +72,9 @@ BOOL CProgressDlg::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT*
 {
     if (message == WM_SHOWWINDOW) {
         if (!CDialog::OnWndMsg(message, wParam, lParam, pResult)) *pResult = DefWindowProc(message, wParam, lParam);
-        OnShowWindow(wParam != 0);
+        // The system hides an owned window with a status in lParam (its
+        // owner minimised or closing); only our own notice ends the run.
+        if (wParam != 0 || lParam == 0) OnShowWindow(wParam != 0);
         return TRUE;
     }
     if (message == WM_NOTIFY && lParam) {

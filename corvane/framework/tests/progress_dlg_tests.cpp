@@ -101,6 +101,8 @@ TEST(ProgressDlg, CancelStopsTheLoopOnlyWhileEnabledAndNothingEndsTheDialogButTh
         {"Escape, disabled", false, escape, kItems, 1},
         {"Enter", true, [](HWND d) { winui::PressKey(d, VK_RETURN); }, kItems, 1},
         {"hidden Ok button", true, [](HWND d) { winui::PressButton(d, IDOK); }, kItems, 1},
+        {"the owner minimised (the system's WM_SHOWWINDOW)", true,
+         [](HWND d) { ::SendMessage(d, WM_SHOWWINDOW, FALSE, SW_PARENTCLOSING); }, kItems, 1},
     };
     for (const auto& c : cases) {
         int itemsDone = 0;
