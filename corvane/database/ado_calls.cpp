@@ -2,28 +2,6 @@
 
 namespace corvane {
 
-ValueArray::ValueArray(const std::vector<WString>& texts)
-{
-    VariantInit(&m_value);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
-    if (!array) comrt::RaiseComError(E_OUTOFMEMORY, IID_NULL);
-    m_value.vt = VT_ARRAY | VT_VARIANT;
-    m_value.parray = array;
-    try {
-        for (LONG i = 0; i < static_cast<LONG>(texts.size()); ++i) {
-            CallText text(texts[i]);
-            VARIANT element;
-            VariantInit(&element);
-            element.vt = VT_BSTR;
-            element.bstrVal = text.Get();
-            comrt::ThrowIfFailed(SafeArrayPutElement(array, &i, &element), IID_NULL);  // copies the text
-        }
-    } catch (...) {
-        VariantClear(&m_value);  // no destructor runs for a half-built object
-        throw;
-    }
-}
-
 LONG RecordsetState(_Recordset* recordset)
 {
     LONG state = adStateClosed;

@@ -3,8 +3,6 @@
 // a COM error carrying the interface that failed.
 #pragma once
 
-#include <vector>
-
 #include "platform/ado.h"
 #include "platform/com_error.h"
 #include "platform/com_ptr.h"
@@ -35,20 +33,6 @@ public:
 
 private:
     BSTR m_bstr;
-};
-
-// A one-dimensional VARIANT array of texts, owned for the duration of one
-// call (the values a command binds to its placeholders).
-class ValueArray {
-public:
-    explicit ValueArray(const std::vector<WString>& texts);
-    ValueArray(const ValueArray&) = delete;
-    ValueArray& operator=(const ValueArray&) = delete;
-    ~ValueArray() { VariantClear(&m_value); }
-    const VARIANT& Get() const { return m_value; }
-
-private:
-    VARIANT m_value;
 };
 
 LONG RecordsetState(_Recordset* recordset);
