@@ -126,6 +126,10 @@ HRESULT CreateTypeInfo(const TypeLibDesc& lib, const InterfaceDesc& iface, IType
 // Answers an empty text when it is sound.
 WString ValidateTypeLib(const TypeLibDesc& lib);
 
+// A member's kind as IDL names it: "method", "propget", "propput" or
+// "propputref".
+const char* InvokeKindText(INVOKEKIND kind);
+
 // ---- Building a member description from a C++ member function ----
 
 namespace detail {

@@ -114,20 +114,6 @@ std::string GuidText(const GUID& g)
     return buffer;
 }
 
-const char* KindText(INVOKEKIND kind)
-{
-    switch (kind) {
-        case INVOKE_PROPERTYGET:
-            return "propget";
-        case INVOKE_PROPERTYPUT:
-            return "propput";
-        case INVOKE_PROPERTYPUTREF:
-            return "propputref";
-        default:
-            return "method";
-    }
-}
-
 [[noreturn]] void Refuse(const std::string& where, const std::string& what) { throw IdlError(where + ": " + what); }
 
 class Writer {
@@ -270,13 +256,14 @@ private:
 
     void WriteMember(const std::string& ifaceName, const MemberDesc& m)
     {
-        const std::string where = libName_ + ": " + ifaceName + "." + Utf8(m.name) + " (" + KindText(m.kind) + ")";
+        const std::string where =
+            libName_ + ": " + ifaceName + "." + Utf8(m.name) + " (" + InvokeKindText(m.kind) + ")";
         // ValidateTypeLib checked the slots it knows; the IDL promises every
         // member's, so an unknown one cannot be written.
         if (m.vtableSlot < 0)
             Refuse(where, "has no known vtable slot (describe it with Method/PropGet/PropPut/PropPutRef)");
         std::vector<std::string> attributes = {"id(" + std::to_string(m.dispid) + ")"};
-        if (m.kind != INVOKE_FUNC) attributes.push_back(KindText(m.kind));
+        if (m.kind != INVOKE_FUNC) attributes.push_back(InvokeKindText(m.kind));
         AddHelp(attributes, m.helpString, where);
         const std::string name = Name(m.name, where, "member");
         const bool put = m.kind == INVOKE_PROPERTYPUT || m.kind == INVOKE_PROPERTYPUTREF;

@@ -46,17 +46,13 @@ HRESULT UpdateRegistryFromScript(LPCOLESTR script, bool doRegister, std::initial
     if (!script) return E_POINTER;
     try {
         std::vector<ScriptKey> keys;
-        std::string error;
-        if (!ParseRegistrationScript(script, std::vector<Replacement>(replacements), keys, error))
-            return ReportError(kSource, IID_NULL, FromUtf8(error).c_str(), DISP_E_EXCEPTION);
+        HRESULT hr = ParseRegistrationScript(script, replacements, kSource, keys);
+        if (FAILED(hr)) return hr;
         std::string message;
-        HRESULT hr = ClassRegistry().Update(
+        hr = ClassRegistry().Update(
             [&](RegistryKey& root) {
                 TreeKey target(root);
-                if (doRegister)
-                    ApplyRegistration(keys, target);
-                else
-                    ApplyUnregistration(keys, target);
+                ApplyRegistrationScript(keys, doRegister, target);
                 return S_OK;
             },
             &message);

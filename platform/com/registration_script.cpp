@@ -439,22 +439,25 @@ void Unregister(const std::vector<ScriptKey>& keys, ScriptTargetKey& parent)
 
 }  // namespace
 
-bool ParseRegistrationScript(LPCOLESTR script, const std::vector<Replacement>& replacements,
-                             std::vector<ScriptKey>& keys, std::string& error)
+HRESULT ParseRegistrationScript(LPCOLESTR script, std::initializer_list<Replacement> replacements, LPCOLESTR source,
+                                std::vector<ScriptKey>& keys)
 {
     keys.clear();
-    error.clear();
     try {
-        keys = Parser(Lexer(script, replacements).Run()).Run();
-        return true;
+        keys = Parser(Lexer(script, std::vector<Replacement>(replacements)).Run()).Run();
+        return S_OK;
     } catch (const ScriptError& failure) {
-        error = Describe(failure.at) + ": " + failure.what;
-        return false;
+        const WString text = FromUtf8(Describe(failure.at) + ": " + failure.what);
+        return ReportError(source, IID_NULL, text.c_str(), DISP_E_EXCEPTION);
     }
 }
 
-void ApplyRegistration(const std::vector<ScriptKey>& keys, ScriptTargetKey& root) { Register(keys, root); }
-
-void ApplyUnregistration(const std::vector<ScriptKey>& keys, ScriptTargetKey& root) { Unregister(keys, root); }
+void ApplyRegistrationScript(const std::vector<ScriptKey>& keys, bool doRegister, ScriptTargetKey& root)
+{
+    if (doRegister)
+        Register(keys, root);
+    else
+        Unregister(keys, root);
+}
 
 }  // namespace comrt

@@ -36,6 +36,7 @@
 // script changes nothing.
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,10 +66,11 @@ struct ScriptKey {
     std::vector<ScriptKey> subkeys;
 };
 
-// Parses the whole script with its %NAME% replacements.  A malformed script
-// answers false with `error` saying where and what ("line 3, column 5: ...").
-bool ParseRegistrationScript(LPCOLESTR script, const std::vector<Replacement>& replacements,
-                             std::vector<ScriptKey>& keys, std::string& error);
+// Parses the whole script with its %NAME% replacements.  A malformed
+// script is refused with DISP_E_EXCEPTION and error information from
+// `source` saying where and what ("line 3, column 5: ...").
+HRESULT ParseRegistrationScript(LPCOLESTR script, std::initializer_list<Replacement> replacements, LPCOLESTR source,
+                                std::vector<ScriptKey>& keys);
 
 // A key of the registry a script is applied to.  Failures are the
 // implementation's to raise; the walks below let them pass.
@@ -88,9 +90,8 @@ public:
     virtual bool IsEmpty() = 0;
 };
 
-// Writes what the script describes below `root`.
-void ApplyRegistration(const std::vector<ScriptKey>& keys, ScriptTargetKey& root);
-// Removes what the script wrote and nothing else (see the .cpp).
-void ApplyUnregistration(const std::vector<ScriptKey>& keys, ScriptTargetKey& root);
+// Registration writes what the script describes below `root`;
+// unregistration removes what it wrote and nothing else (see the .cpp).
+void ApplyRegistrationScript(const std::vector<ScriptKey>& keys, bool doRegister, ScriptTargetKey& root);
 
 }  // namespace comrt

@@ -88,13 +88,7 @@ MemberDesc MakeMember(DISPID dispid, LPCOLESTR name, INVOKEKIND kind, LPCOLESTR 
 
 }  // namespace detail
 
-namespace {
-
-bool IsEmpty(LPCOLESTR text) { return text == nullptr || *text == 0; }
-
-std::string Text(LPCOLESTR text) { return IsEmpty(text) ? std::string("(unnamed)") : ToUtf8(text); }
-
-const char* KindText(INVOKEKIND kind)
+const char* InvokeKindText(INVOKEKIND kind)
 {
     switch (kind) {
         case INVOKE_FUNC:
@@ -108,6 +102,12 @@ const char* KindText(INVOKEKIND kind)
     }
     return "member";
 }
+
+namespace {
+
+bool IsEmpty(LPCOLESTR text) { return text == nullptr || *text == 0; }
+
+std::string Text(LPCOLESTR text) { return IsEmpty(text) ? std::string("(unnamed)") : ToUtf8(text); }
 
 // IUnknown's QueryInterface, AddRef and Release, then IDispatch's
 // GetTypeInfoCount, GetTypeInfo, GetIDsOfNames and Invoke.
@@ -223,7 +223,7 @@ void CheckInterface(const TypeLibDesc& lib, const InterfaceDesc& iface, Faults& 
     std::map<DISPID, const MemberDesc*> firstByDispid;
     for (size_t i = 0; i < iface.members.size(); ++i) {
         const MemberDesc& m = iface.members[i];
-        const std::string where = ifaceName + "." + Text(m.name) + " (" + KindText(m.kind) + ")";
+        const std::string where = ifaceName + "." + Text(m.name) + " (" + InvokeKindText(m.kind) + ")";
         if (IsEmpty(m.name)) faults.Add(where, "member has no name");
         if (m.kind != INVOKE_FUNC && m.kind != INVOKE_PROPERTYGET && !IsPut(m.kind))
             faults.Add(where, "has an unknown invoke kind");
@@ -253,7 +253,7 @@ void CheckInterface(const TypeLibDesc& lib, const InterfaceDesc& iface, Faults& 
         const MemberDesc& m = iface.members[i];
         const int expected = kDispatchSlots + static_cast<int>(i);
         if (m.vtableSlot < 0 || m.vtableSlot == expected) continue;
-        faults.Add(ifaceName + "." + Text(m.name) + " (" + KindText(m.kind) + ")",
+        faults.Add(ifaceName + "." + Text(m.name) + " (" + InvokeKindText(m.kind) + ")",
                    "is in C++ vtable slot " + std::to_string(m.vtableSlot) + " but listed as member " +
                        std::to_string(i + 1) + ", whose slot is " + std::to_string(expected) +
                        " (list the members in the interface's declaration order, none left out)");

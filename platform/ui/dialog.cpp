@@ -9,8 +9,6 @@ using namespace winui::detail;
 
 namespace {
 
-struct DataExchangeFailure {};
-
 // The id Enter stands for: the default push button's, else IDOK.
 int DefaultButtonId(HWND dialog)
 {
@@ -59,13 +57,6 @@ bool HandleDialogKey(HWND dialog, const Request& message)
 }
 
 }  // namespace winui::detail
-
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control)
-{
-    HWND item = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
-    if (!item) throw DataExchangeFailure{};
-    control.m_hWnd = item;
-}
 
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* pParentWnd)
     : m_template(dialogTemplate), m_hWndParent(pParentWnd ? pParentWnd->m_hWnd : nullptr)
@@ -119,69 +110,6 @@ void CDialog::EndDialog(int nResult)
     m_nModalResult = nResult;
     m_bEnded = true;
     if (std::shared_ptr<ThreadQueue> owner = OwnerOf(m_hWnd)) owner->Wake();
-}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    CDataExchange exchange(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&exchange);
-    } catch (const DataExchangeFailure&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    if (UpdateData(TRUE)) EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
-{
-    if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-    switch (LOWORD(wParam)) {
-        case IDOK:
-            OnOK();
-            return TRUE;
-        case IDCANCEL:
-            OnCancel();
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    switch (message) {
-        case WM_INITDIALOG:
-            *pResult = OnInitDialog();
-            return TRUE;
-        case WM_COMMAND:
-            if (!OnCommand(wParam, lParam)) return FALSE;
-            *pResult = 0;
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (OnWndMsg(message, wParam, lParam, &result)) return result;
-    return DefWindowProc(message, wParam, lParam);
 }
 
 LRESULT CDialog::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

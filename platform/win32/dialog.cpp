@@ -24,8 +24,6 @@ namespace {
 
 using winui::detail::MessageFrame;
 
-struct DataExchangeFailure {};
-
 // The standard control classes by their atoms.
 constexpr WORD kButtonAtom = 0x0080;
 constexpr WORD kStaticAtom = 0x0082;
@@ -293,13 +291,6 @@ bool IsOwnWindow(HWND hwnd, const CDialog* dialog)
 
 }  // namespace
 
-void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& control)
-{
-    HWND item = ::GetDlgItem(pDX->m_pDlgWnd->m_hWnd, nIDC);
-    if (!item) throw DataExchangeFailure{};
-    control.m_hWnd = item;
-}
-
 CDialog::CDialog(const DialogTemplate& dialogTemplate, CWnd* pParentWnd)
     : m_template(dialogTemplate), m_hWndParent(pParentWnd ? pParentWnd->m_hWnd : nullptr)
 {
@@ -349,69 +340,6 @@ void CDialog::EndDialog(int nResult)
         ::EndDialog(window, nResult);
     else
         ::PostMessageW(window, EndMessage(), 0, 0);
-}
-
-BOOL CDialog::UpdateData(BOOL bSaveAndValidate)
-{
-    CDataExchange exchange(this, bSaveAndValidate);
-    try {
-        DoDataExchange(&exchange);
-    } catch (const DataExchangeFailure&) {
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CDialog::DoDataExchange(CDataExchange*) {}
-
-BOOL CDialog::OnInitDialog()
-{
-    UpdateData(FALSE);
-    return TRUE;
-}
-
-void CDialog::OnOK()
-{
-    if (UpdateData(TRUE)) EndDialog(IDOK);
-}
-
-void CDialog::OnCancel() { EndDialog(IDCANCEL); }
-
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM)
-{
-    if (HIWORD(wParam) != BN_CLICKED) return FALSE;
-    switch (LOWORD(wParam)) {
-        case IDOK:
-            OnOK();
-            return TRUE;
-        case IDCANCEL:
-            OnCancel();
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-BOOL CDialog::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
-{
-    switch (message) {
-        case WM_INITDIALOG:
-            *pResult = OnInitDialog();
-            return TRUE;
-        case WM_COMMAND:
-            if (!OnCommand(wParam, lParam)) return FALSE;
-            *pResult = 0;
-            return TRUE;
-        default:
-            return FALSE;
-    }
-}
-
-LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
-{
-    LRESULT result = 0;
-    if (OnWndMsg(message, wParam, lParam, &result)) return result;
-    return DefWindowProc(message, wParam, lParam);
 }
 
 // The dialog manager's handling follows once the dialog procedure answers

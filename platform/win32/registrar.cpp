@@ -100,15 +100,11 @@ HRESULT UpdateRegistryFromScript(LPCOLESTR script, bool doRegister, std::initial
     if (!script) return E_POINTER;
     try {
         std::vector<ScriptKey> keys;
-        std::string error;
-        if (!ParseRegistrationScript(script, std::vector<Replacement>(replacements), keys, error))
-            return ReportError(kSource, IID_NULL, FromUtf8(error).c_str(), DISP_E_EXCEPTION);
+        HRESULT hr = ParseRegistrationScript(script, replacements, kSource, keys);
+        if (FAILED(hr)) return hr;
         SystemKey root(HKEY_CLASSES_ROOT, L"HKEY_CLASSES_ROOT", false);
         try {
-            if (doRegister)
-                ApplyRegistration(keys, root);
-            else
-                ApplyUnregistration(keys, root);
+            ApplyRegistrationScript(keys, doRegister, root);
         } catch (const RegistryWriteFailure& failure) {
             return ReportError(kSource, IID_NULL, failure.what.c_str(),
                                HRESULT_FROM_WIN32(static_cast<DWORD>(failure.status)));
