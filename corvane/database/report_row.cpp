@@ -58,7 +58,12 @@ void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportR
 
 bool AddDatabaseRow(MyDatabase& database, const ReportRow& row)
 {
-    if (!database.AddNew()) return false;
+    // A row that could not be begun on an open table is not set: the values
+    // would go into the current row, which is another's.  On a table that
+    // never opened every step runs, each says so in the log, and Update
+    // raises E_POINTER to the calling step, whose handler records the
+    // failure.
+    if (!database.AddNew() && database.IsOpen()) return false;
     for (const ReportRow::Column& column : row.Columns()) {
         // Set consumes its value, so it gets a copy.  VariantCopy leaves its
         // source as it is, but the SDK declares it without const.

@@ -38,8 +38,9 @@ private:
 void WriteDatabaseRow(const WString& dbName, const WString& query, const ReportRow& row);
 
 class MyDatabase;
-// One row into a table already open: AddNew, one Set per column in order,
-// Update.  True when the row was stored.
+// One row into the table of `database`: AddNew, one Set per column in
+// order, Update.  True when the row was stored.  On a table that did not
+// open, Update raises E_POINTER after the steps have logged their failures.
 bool AddDatabaseRow(MyDatabase& database, const ReportRow& row);
 // Sets a text column of the table's pending or current row (Set's result).
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text);

@@ -10,6 +10,8 @@
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
+#include "platform/ado.h"
+#include "platform/com_error.h"
 
 namespace corvane {
 
@@ -62,7 +64,10 @@ int DomainInfo::PrepareDomainSummary(const SERVER_INFO_101* hosts, DWORD count, 
             // summary reads.
             if (host.sv101_type & (SV_TYPE_WINDOWS | SV_TYPE_SERVER_UNIX)) continue;
             table.Open(m_strDbName, kSummaryQuery, FALSE);
-            if (table.IsOpen()) SummarizeHost(table, host);
+            // Without its table the summary cannot store any computer's
+            // rows: it ends here with its error row rather than read as done.
+            if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
+            SummarizeHost(table, host);
             table.Close();
         }
 

@@ -161,7 +161,10 @@ int DomainInfo::EnumSelectedServersInDomain(enumSCANOPTION scanOption, int kind)
             }
             LONG count = 0;
             selection.Open(m_strDbName, query, values, FALSE);
-            for (; selection.IsOpen() && !selection.IsEOF(); selection.MoveNext()) ++count;
+            // A selection that cannot be read is no empty selection: the
+            // step ends through its handler, as without a host recordset.
+            if (!selection.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
+            for (; !selection.IsEOF(); selection.MoveNext()) ++count;
             selection.Close();
             if (count > 0) m_pProgressDlg->SetRange(count);
 
@@ -177,21 +180,20 @@ int DomainInfo::EnumSelectedServersInDomain(enumSCANOPTION scanOption, int kind)
         } else {
             comrt::ComPtr<_Recordset> recordset = FindHostRecordset(
                 Settings().rsEnumeration, PatternItems::Numbered(OLESTR("EnumSelectedServersInDomain")));
-            if (recordset) {
-                comrt::ThrowIfFailed(recordset->MoveFirst(), IID__Recordset);
-                LONG count = 0;
-                for (; !RecordsetAtEnd(recordset.Get()); ++count)
-                    comrt::ThrowIfFailed(recordset->MoveNext(), IID__Recordset);
-                if (count > 0) m_pProgressDlg->SetRange(count);
-                comrt::ThrowIfFailed(recordset->MoveFirst(), IID__Recordset);
-                for (LONG index = 0; !RecordsetAtEnd(recordset.Get()); ++index) {
-                    m_pProgressDlg->SetPos(index);
-                    VariantHolder value;
-                    comrt::ThrowIfFailed(FieldOf(recordset.Get(), OLESTR("Host Name"))->get_Value(&value), IID_Field);
-                    WString name;
-                    if (HostNameOf(value, name)) step.TakeUp(name, hosts);
-                    comrt::ThrowIfFailed(recordset->MoveNext(), IID__Recordset);
-                }
+            if (!recordset) comrt::RaiseComError(E_POINTER, IID__Recordset);
+            comrt::ThrowIfFailed(recordset->MoveFirst(), IID__Recordset);
+            LONG count = 0;
+            for (; !RecordsetAtEnd(recordset.Get()); ++count)
+                comrt::ThrowIfFailed(recordset->MoveNext(), IID__Recordset);
+            if (count > 0) m_pProgressDlg->SetRange(count);
+            comrt::ThrowIfFailed(recordset->MoveFirst(), IID__Recordset);
+            for (LONG index = 0; !RecordsetAtEnd(recordset.Get()); ++index) {
+                m_pProgressDlg->SetPos(index);
+                VariantHolder value;
+                comrt::ThrowIfFailed(FieldOf(recordset.Get(), OLESTR("Host Name"))->get_Value(&value), IID_Field);
+                WString name;
+                if (HostNameOf(value, name)) step.TakeUp(name, hosts);
+                comrt::ThrowIfFailed(recordset->MoveNext(), IID__Recordset);
             }
         }
         if (hosts.Count() > 0 && kind != kNoDomainReport)

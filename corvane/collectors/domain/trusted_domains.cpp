@@ -139,8 +139,7 @@ private:
                     .Text(kOtherDomain, other)
                     .Text(kTrusted, OLESTR("Yes"))
                     .Text(kTrusting, OLESTR("No"));
-                AddDatabaseRow(m_table, row);
-                m_thisRun.push_back(other);
+                if (AddDatabaseRow(m_table, row)) m_thisRun.push_back(other);
                 SetPos(i);
             }
         }
@@ -185,7 +184,10 @@ private:
     void MarkTrusting(const WString& other)
     {
         if (!MoveToThisRunsRow(other)) {
-            if (!m_table.AddNew()) {
+            // On an open table a row that could not be begun is not set (the
+            // current row is another's); on one that never opened, Update
+            // raises and the report's handler records it.
+            if (!m_table.AddNew() && m_table.IsOpen()) {
                 m_table.SetFilter(WString());
                 return;
             }
@@ -194,9 +196,9 @@ private:
         SetTextColumn(m_table, kDomainName, m_info.m_strDomainName);
         SetTextColumn(m_table, kOtherDomain, other);
         SetTextColumn(m_table, kTrusting, OLESTR("Yes"));
-        m_table.Update();
+        const bool stored = m_table.Update() == 1;
         m_table.SetFilter(WString());
-        m_thisRun.push_back(other);
+        if (stored) m_thisRun.push_back(other);
     }
 
     // Makes the row this run wrote for `other` the current one.  The rows of

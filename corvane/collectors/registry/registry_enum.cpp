@@ -131,10 +131,10 @@ void CRegistryEnum::EnumerateRegistry()
                     SetErrorMessage(*this, static_cast<DWORD>(status), m_strReportType, kEnumerateStep, 0, WString());
                 break;
             }
+            // A table that does not open fails the first row at Update,
+            // which ends the listing through the handler below: one error
+            // row, not one per subkey.
             if (index == 0) table.Open(m_strDbName, OLESTR("Select * from tblRegistryEnum where 1=2"), FALSE);
-            // A table that did not open has logged why; the other subkeys
-            // would only repeat it.
-            if (!table.IsOpen()) break;
             ReportRow row;
             row.Text(OLESTR("Host Name"), m_strServerName)
                 .Text(OLESTR("Root Key"), m_strReportType)

@@ -240,15 +240,18 @@ TEST_F(DomainSummary, ASelectionOrProfileSummarizesOnlyItsComputers)
     }
 }
 
-TEST_F(DomainSummary, ADatabaseWithoutItsTableGetsNoRowsAndTheLogSaysWhy)
+// Without its table the summary cannot store anything: it ends at the first
+// computer with its error row instead of reading as done over no rows.
+TEST_F(DomainSummary, ADatabaseWithoutItsTableEndsTheSummaryWithItsErrorRow)
 {
     Query("drop table tblDomainSummary");
     RunSummary();
     size_t failedOpens = 0;
     for (const std::string& line : LogLines()) failedOpens += line.find("MyDatabase-Open") != std::string::npos;
-    EXPECT_EQ(failedOpens, 8u) << "one per computer the summary does not skip";
-    EXPECT_THAT(Query("select count(*) from tblError"), ElementsAre(ElementsAre("0")));
-    EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORP'."));
+    EXPECT_EQ(failedOpens, 1u) << "the first computer's, then the summary ends";
+    EXPECT_THAT(Query("select ErrorItemName, ErrorMessage from tblError"),
+                ElementsAre(ElementsAre("Domain summary", "Unspecified error.")));
+    EXPECT_FALSE(Logged("Completed Domain Summary Information for 'CORP'."));
     EXPECT_THAT(Query("select ReportStatus from tblStatus"), ElementsAre(ElementsAre("D")));
 }
 

@@ -105,6 +105,20 @@ TEST_F(TrustReport, EachRunWritesItsOwnRowsBesideEarlierOnes)
     EXPECT_EQ(StatusRows().size(), 2u);
 }
 
+// A trusted row the database refused was never this run's: the trusting
+// pass then adds its own row instead of marking an earlier run's.
+TEST_F(TrustReport, ARefusedRowIsNotTakenForThisRunsRow)
+{
+    InstallCorp();
+    Execute(
+        "insert into tblTrust values ('CORP', 'B', 'Yes', 'No');"
+        "create trigger refuse_trusted before insert on tblTrust when new.Trusted = 'Yes'"
+        " begin select raise(abort, 'refused'); end");
+    RunTrustReport();
+    EXPECT_EQ(Query(kTrustRows),
+              (Rows{{"CORP", "B", "Yes", "No"}, {"CORP", "B", "No", "Yes"}, {"CORP", "C", "No", "Yes"}}));
+}
+
 // Quotes in either name are compared as written: the search finds exactly
 // the row of that pair, however the name reads as filter criteria.
 TEST_F(TrustReport, QuotesInNamesCannotChangeTheSearch)
