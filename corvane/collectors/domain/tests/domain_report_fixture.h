@@ -31,6 +31,19 @@ protected:
 
     void TearDown() override
     {
+        // The module keeps its settings as long as it is loaded, so each
+        // test puts back what it may have changed.  A recordset setting is a
+        // bit-for-bit copy without a reference of its own, and the test's
+        // recordsets go with the test: a later test in the same process
+        // would otherwise write through a released one.
+        if (object_) {
+            for (LPCOLESTR setting : {OLESTR("rsSQLConnct"), OLESTR("rsSQLConSec"), OLESTR("rsShareothers"),
+                                      OLESTR("rsStatus"), OLESTR("rsErrorInfo"), OLESTR("rsEnumeration")})
+                EXPECT_EQ(Invoke(setting, DISPATCH_PROPERTYPUTREF, {VARIANT{}}), S_OK) << ToUtf8(setting);
+            PutText(OLESTR("bstrInteractive"), OLESTR("Y"));
+            PutNumber(OLESTR("WindowHWND"), 0);
+            PutNumber(OLESTR("IsMDB"), 0);
+        }
         object_.Reset();
         ReportDatabase::TearDown();
     }
