@@ -52,11 +52,6 @@ const SummaryPass kPasses[] = {
      OLESTR("GetApplicationSummary"), OLESTR("Applications")},
 };
 
-void StoreColumn(MyDatabase& table, LPCWSTR column, const WString& text)
-{
-    SetTextColumn(table, column, text);
-    table.Update();
-}
 
 // "%d " of the size in KB; a one-digit size (a missing one included) says
 // nothing useful and is written as "Unknown".
@@ -132,44 +127,35 @@ void DomainInfo::ReadApplicationSummary(int passIndex)
         // the pass ends through its handler with an error row.
         if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
         for (DWORD g = 0; m_bRunning && g < count; ++g) {
-            WString name, date;
-            uninstall.GetSubKeyName(g, name);
-            uninstall.GetSubKeyDate(g, date);
+            WString date, displayName;
             CRemoteRegKey entry;
-            const WString path = WString(kUninstallKey) + OLESTR("\\") + name;
-            if (entry.RConnect(host.c_str(), HKEY_LOCAL_MACHINE, path.c_str(), *m_pProgressDlg, 0,
-                               Settings().interactive.c_str(), pass.view) != ERROR_SUCCESS)
-                continue;
-            WString displayName;
-            entry.GetStringValue(OLESTR("DisplayName"), displayName);
-            if (displayName.empty()) continue;
+            if (!OpenUninstallEntry(uninstall, g, host, *m_pProgressDlg, pass.view, date, entry, displayName)) continue;
 
             table.AddNew();
             SetTextColumn(table, OLESTR("Domain Name"), m_strDomainName);
             SetTextColumn(table, OLESTR("Host Name"), host);
             SetTextColumn(table, OLESTR("Installed Date"), date);
-            StoreColumn(table, OLESTR("Application Name"), displayName);
+            UpdateTextColumn(table, OLESTR("Application Name"), displayName);
             WString version;
             entry.GetStringValue(OLESTR("DisplayVersion"), version);
-            if (!version.empty()) StoreColumn(table, OLESTR("Version"), version);
+            if (!version.empty()) UpdateTextColumn(table, OLESTR("Version"), version);
             WString folder;
             if (!GetApplicationPath(entry, displayName, host, *m_pProgressDlg, pass.view, folder)) continue;
-            StoreColumn(table, OLESTR("Path"), folder);
+            UpdateTextColumn(table, OLESTR("Path"), folder);
             WString text;
             entry.GetStringValue(OLESTR("Publisher"), text);
-            StoreColumn(table, OLESTR("Publisher"), text);
+            UpdateTextColumn(table, OLESTR("Publisher"), text);
             entry.GetStringValue(OLESTR("Readme"), text);
-            StoreColumn(table, OLESTR("Readme"), text);
+            UpdateTextColumn(table, OLESTR("Readme"), text);
             DWORD size = 0;
             entry.GetDwordValue(OLESTR("EstimatedSize"), size);
-            StoreColumn(table, OLESTR("Size (KB)"), SizeText(size));
+            UpdateTextColumn(table, OLESTR("Size (KB)"), SizeText(size));
         }
         table.Close();
         if (pass.closingLine) m_errorLog.WriteError(0, pass.closingLine, WString(), WString(), WString());
         uninstall.CloseKeys();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(pass.exceptionName);
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), pass.area, 1, m_strMessage);
+        SetExceptionMessage(*this, pass.exceptionName, pass.area);
     }
 }
 

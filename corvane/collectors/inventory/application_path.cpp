@@ -18,6 +18,20 @@ WString FolderOf(const WString& file)
 
 }  // namespace
 
+bool OpenUninstallEntry(CRemoteRegKey& uninstall, DWORD index, const WString& serverName, CProgressDlg& progressDlg,
+                        RegistryView view, WString& date, CRemoteRegKey& entry, WString& displayName)
+{
+    WString name;
+    uninstall.GetSubKeyName(index, name);
+    uninstall.GetSubKeyDate(index, date);
+    const WString path = WString(kUninstallKey) + OLESTR("\\") + name;
+    if (entry.RConnect(serverName.c_str(), HKEY_LOCAL_MACHINE, path.c_str(), progressDlg, 0,
+                       Settings().interactive.c_str(), view) != ERROR_SUCCESS)
+        return false;
+    entry.GetStringValue(OLESTR("DisplayName"), displayName);
+    return !displayName.empty();
+}
+
 bool GetApplicationPath(CRemoteRegKey& entry, const WString& displayName, const WString& serverName,
                         CProgressDlg& progressDlg, RegistryView view, WString& path)
 {

@@ -20,6 +20,14 @@ extern const WCHAR kUninstallKey[];
 // the text before its last backslash (all of it when there is none).
 // Answers false, with `path` empty, when that App Paths key cannot be
 // opened.
+// The entry at `index` of the open Uninstall key `uninstall`: its key's
+// last-write date into `date`, the entry opened in `entry` (on `serverName`,
+// in `view`, reports off) and its "DisplayName".  False when the entry does
+// not open or has no display name (an update or a component): no
+// application to list.
+bool OpenUninstallEntry(CRemoteRegKey& uninstall, DWORD index, const WString& serverName, CProgressDlg& progressDlg,
+                        RegistryView view, WString& date, CRemoteRegKey& entry, WString& displayName);
+
 bool GetApplicationPath(CRemoteRegKey& entry, const WString& displayName, const WString& serverName,
                         CProgressDlg& progressDlg, RegistryView view, WString& path);
 

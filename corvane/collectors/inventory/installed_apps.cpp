@@ -12,16 +12,6 @@
 
 namespace corvane {
 
-namespace {
-
-void StoreColumn(MyDatabase& table, LPCWSTR column, const WString& text)
-{
-    SetTextColumn(table, column, text);
-    table.Update();
-}
-
-}  // namespace
-
 void ListInstalledApps(CBaseInfo& collector, CProgressDlg& progressDlg, InstalledAppsCaller caller)
 {
     const bool ownReport = caller == InstalledAppsCaller::SystemInfo;
@@ -48,30 +38,23 @@ void ListInstalledApps(CBaseInfo& collector, CProgressDlg& progressDlg, Installe
     if (!ownReport) table.Open(collector.m_strDbName, OLESTR("Select * from tblInstalledApps"), FALSE);
     for (DWORD i = 0; collector.m_bRunning && i < count; ++i) {
         progressDlg.SetPos(static_cast<LONG>(i));
-        WString name, date;
-        uninstall.GetSubKeyName(i, name);
-        uninstall.GetSubKeyDate(i, date);
-        collector.m_strMessage = WString(kUninstallKey) + OLESTR("\\") + name;
+        WString date, displayName;
         CRemoteRegKey entry;
-        if (entry.RConnect(server.c_str(), HKEY_LOCAL_MACHINE, collector.m_strMessage.c_str(), progressDlg, 0,
-                           Settings().interactive.c_str()) != ERROR_SUCCESS)
+        if (!OpenUninstallEntry(uninstall, i, server, progressDlg, RegistryView::Default, date, entry, displayName))
             continue;
-        WString displayName;
-        entry.GetStringValue(OLESTR("DisplayName"), displayName);
-        if (displayName.empty()) continue;  // an update or a component, not an application
         if (ownReport && !table.IsOpen())
             table.Open(collector.m_strDbName, OLESTR("Select * from tblInstalledApps where 1=2"), FALSE);
 
         table.AddNew();
         SetTextColumn(table, OLESTR("Host Name"), server);
-        StoreColumn(table, OLESTR("Installed Date"), date);
-        StoreColumn(table, OLESTR("Application Name"), displayName);
+        UpdateTextColumn(table, OLESTR("Installed Date"), date);
+        UpdateTextColumn(table, OLESTR("Application Name"), displayName);
         WString version;
         entry.GetStringValue(OLESTR("DisplayVersion"), version);
-        if (!version.empty()) StoreColumn(table, OLESTR("Version"), version);
+        if (!version.empty()) UpdateTextColumn(table, OLESTR("Version"), version);
         WString path;
         if (GetApplicationPath(entry, displayName, server, progressDlg, RegistryView::Default, path))
-            StoreColumn(table, OLESTR("Path"), path);
+            UpdateTextColumn(table, OLESTR("Path"), path);
     }
     table.Close();
 }
@@ -81,8 +64,7 @@ void SystemInfo::GetAppsInstalled()
     try {
         ListInstalledApps(*this, *m_pProgressDlg, InstalledAppsCaller::SystemInfo);
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetAppsInstalled"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Installed Applications"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetAppsInstalled"), OLESTR("Installed Applications"));
     }
 }
 

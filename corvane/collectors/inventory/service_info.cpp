@@ -26,7 +26,6 @@ namespace {
 const WString kServices = OLESTR("Services");
 const WString kEnumerate = OLESTR("Enumerate services");
 const WString kQuery = OLESTR("Query service");
-const WString kUnspecified = OLESTR("Unspecified error.");
 constexpr DWORD kManagerAccess = SC_MANAGER_CONNECT | SC_MANAGER_ENUMERATE_SERVICE;
 constexpr DWORD kListedTypes = SERVICE_WIN32 | SERVICE_DRIVER;
 
@@ -85,8 +84,7 @@ WString ServiceInfo::GetServiceTypeString(DWORD type)
         if (type & SERVICE_ADAPTER) return OLESTR("Adapter");
         if (type & SERVICE_RECOGNIZER_DRIVER) return OLESTR("Driver (Recognizer)");
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetServiceTypeString"));
-        SetErrorMessage(*this, 0, kUnspecified, kServices, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetServiceTypeString"), kServices);
     }
     return WString();
 }
@@ -127,8 +125,7 @@ DWORD ServiceInfo::GetBytesNeededForQueryConfig(SC_HANDLE service)
         if (!QueryServiceConfigW(service, nullptr, 0, &needed) && GetLastError() != ERROR_INSUFFICIENT_BUFFER)
             needed = 0;
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetBytesNeededForQueryConfig"));
-        SetErrorMessage(*this, 0, kUnspecified, kServices, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetBytesNeededForQueryConfig"), kServices);
         needed = 0;
     }
     return needed;
@@ -159,15 +156,13 @@ void ServiceInfo::GetServiceDetails()
     try {
         manager.reset(OpenManager());
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetServiceDetails-1"));
-        SetErrorMessage(*this, 0, kUnspecified, kServices, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetServiceDetails-1"), kServices);
     }
     if (!manager) return;
     try {
         ListServices(manager.handle());
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetServiceDetails-2"));
-        SetErrorMessage(*this, 0, kUnspecified, kServices, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetServiceDetails-2"), kServices);
     }
 }
 

@@ -49,11 +49,6 @@ WString ReplaceSystemRoot(WString text, const WString& root)
     return text;
 }
 
-void StoreColumn(MyDatabase& table, LPCWSTR column, const WString& text)
-{
-    SetTextColumn(table, column, text);
-    table.Update();
-}
 
 }  // namespace
 
@@ -103,7 +98,7 @@ void SystemInfo::GetSystemSummary()
         SummaryGroup(table, HKEY_LOCAL_MACHINE, kEnvironmentKey, OLESTR("Processor information"),
                      OLESTR("GetSystemSummary-1"), 4, [&](CRemoteRegKey& key) {
                          const WString architecture = StringValue(key, OLESTR("PROCESSOR_ARCHITECTURE"));
-                         StoreColumn(table, OLESTR("System Type"),
+                         UpdateTextColumn(table, OLESTR("System Type"),
                                      architecture.empty() ? WString() : architecture + OLESTR("-based PC"));
                          WString processor = StringValue(key, OLESTR("PROCESSOR_IDENTIFIER"));
                          if (!processor.empty()) {
@@ -115,42 +110,41 @@ void SystemInfo::GetSystemSummary()
                                  processor += OLESTR(" ~") + FromUtf8(std::to_string(static_cast<int>(megahertz)));
                              }
                          }
-                         StoreColumn(table, OLESTR("Processor"), processor);
+                         UpdateTextColumn(table, OLESTR("Processor"), processor);
                      });
 
         WString windowsDirectory;
         SummaryGroup(table, HKEY_LOCAL_MACHINE, kVersionKey, OLESTR("Windows Version/Directory"),
                      OLESTR("GetSystemSummary-7"), 6, [&](CRemoteRegKey& key) {
                          const WString build = StringValue(key, OLESTR("CurrentBuildNumber"));
-                         StoreColumn(table, OLESTR("Version"),
+                         UpdateTextColumn(table, OLESTR("Version"),
                                      StringValue(key, OLESTR("CurrentVersion")) + OLESTR(".") + build + OLESTR(" ") +
                                          StringValue(key, OLESTR("CSDVersion")) + OLESTR(" Build ") + build);
                          windowsDirectory = StringValue(key, OLESTR("SystemRoot"));
-                         StoreColumn(table, OLESTR("Windows Directory"), windowsDirectory);
+                         UpdateTextColumn(table, OLESTR("Windows Directory"), windowsDirectory);
                      });
         SummaryGroup(table, HKEY_LOCAL_MACHINE, kDescriptionKey, OLESTR("BIOS Version"), OLESTR("GetSystemSummary-8"),
                      7, [&](CRemoteRegKey& key) {
                          // A multi-string: its first string is the firmware's vendor line.
-                         StoreColumn(table, OLESTR("BIOS Version"), StringValue(key, OLESTR("SystemBiosVersion")));
+                         UpdateTextColumn(table, OLESTR("BIOS Version"), StringValue(key, OLESTR("SystemBiosVersion")));
                      });
         SummaryGroup(table, HKEY_LOCAL_MACHINE, kControlKey, OLESTR("System Directory"), OLESTR("GetSystemSummary-9"),
                      8, [&](CRemoteRegKey& key) {
-                         StoreColumn(table, OLESTR("System Directory"),
+                         UpdateTextColumn(table, OLESTR("System Directory"),
                                      ReplaceSystemRoot(StringValue(key, OLESTR("SystemDirectory")), windowsDirectory));
                      });
         SummaryGroup(table, HKEY_LOCAL_MACHINE, kSetupKey, OLESTR("Boot Device"), OLESTR("GetSystemSummary-10"), 9,
                      [&](CRemoteRegKey& key) {
-                         StoreColumn(table, OLESTR("Boot Device"), StringValue(key, OLESTR("SystemPartition")));
+                         UpdateTextColumn(table, OLESTR("Boot Device"), StringValue(key, OLESTR("SystemPartition")));
                      });
         SummaryGroup(table, HKEY_USERS, kInternationalKey, OLESTR("Locale"), OLESTR("GetSystemSummary-11"), 10,
-                     [&](CRemoteRegKey& key) { StoreColumn(table, OLESTR("Locale"), StringValue(key, OLESTR("sCountry"))); });
+                     [&](CRemoteRegKey& key) { UpdateTextColumn(table, OLESTR("Locale"), StringValue(key, OLESTR("sCountry"))); });
         if (m_bRunning) {
             StoreManufacturerAndModel(table);
             m_pProgressDlg->SetPos(kSummarySteps);
         }
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetSystemSummary"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("System Summary"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetSystemSummary"), OLESTR("System Summary"));
     }
     table.Close();
 }
@@ -177,7 +171,7 @@ void SystemInfo::StoreManufacturerAndModel(MyDatabase& table)
     WString manufacturer;
     dsdt.GetSubKeyName(0, manufacturer);
     if (manufacturer.empty()) return;
-    StoreColumn(table, OLESTR("System Manufacturer"), manufacturer);
+    UpdateTextColumn(table, OLESTR("System Manufacturer"), manufacturer);
     m_pProgressDlg->SetPos(11);
     m_strMessage = WString(kDsdtKey) + OLESTR("\\") + manufacturer;
     CRemoteRegKey vendor;
@@ -186,7 +180,7 @@ void SystemInfo::StoreManufacturerAndModel(MyDatabase& table)
         return;
     WString model;
     vendor.GetSubKeyName(0, model);
-    StoreColumn(table, OLESTR("System Model"), model);
+    UpdateTextColumn(table, OLESTR("System Model"), model);
 }
 
 }  // namespace corvane

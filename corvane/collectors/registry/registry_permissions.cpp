@@ -97,8 +97,7 @@ void CRegistryInfo::CollectRegKeyPerm()
         if (table.IsOpen()) table.Close();
         key.CloseKeys();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CollectRegKeyPerm"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Registry Key Permission(s)"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("CollectRegKeyPerm"), OLESTR("Registry Key Permission(s)"));
     }
 }
 

@@ -93,8 +93,7 @@ void CRegistryInfo::CollectRegKeyValue()
         if (table.IsOpen()) table.Close();
         key.CloseKeys();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CollectRegKeyValue"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Registry Key Value(s)"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("CollectRegKeyValue"), OLESTR("Registry Key Value(s)"));
     }
 }
 
