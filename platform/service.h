@@ -65,6 +65,9 @@ typedef SC_HANDLE* LPSC_HANDLE;
 #define SERVICE_ERROR_SEVERE 0x00000002
 #define SERVICE_ERROR_CRITICAL 0x00000003
 
+// Before a name in a dependency list: the name is a load-order group's.
+#define SC_GROUP_IDENTIFIERW ((WCHAR)'+')
+
 struct SERVICE_STATUS {
     DWORD dwServiceType;
     DWORD dwCurrentState;

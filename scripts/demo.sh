@@ -162,5 +162,38 @@ show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName=
 rows 'select count(*) as "status rows" from tblStatus'
 rows 'select count(*) as "error rows" from tblError'
 
+step "Host inventory: system summary, installed applications, services, RAS, registry values and permissions, the applications summary"
+inventory_db="$work/inventory.mdb"
+show "$host" create-db "$inventory_db"
+cat > "$work/inventory.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetSystemDetails CORPFS01 "System Summary" "$inventory_db"
+call GetSystemDetails CORPXP01 "System Summary" "$inventory_db"
+call GetSystemDetails CORPVISTA "System Summary" "$inventory_db"
+call GetSystemDetails ADMINWS "Applications Installed" "$inventory_db"
+call GetApplicationDetails CORPXP01 "" "$inventory_db"
+call GetServiceDetails CORPFS01 ALL "$inventory_db"
+call GetServiceDetails CORPSQL01 ALL "$inventory_db"
+call GetRasInfo ADMINWS General "$inventory_db"
+call GetRegistryInfo CORP CORPFS01 "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion" "$inventory_db" Value
+call GetRegistryInfo CORP CORPFS01 "HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion" "$inventory_db" Permissions
+call GetRegistryInfo SALES "" "HKEY_LOCAL_MACHINE\\SYSTEM\\Setup" "$inventory_db" Value
+call GetDomainDetails CORP "" "" Applications "$inventory_db" ALLSERVERS ""
+SCRIPT
+show cat "$work/inventory.txt"
+show "$host" --network "$network" run "$work/inventory.txt"
+irows() { printf '$ sqlite3 inventory.mdb %q\n' "$1"; sqlite3 -header -column "$inventory_db" "$1"; }
+irows 'select * from tblSystemSummary'
+irows 'select * from tblInstalledApps'
+irows 'select "Host Name", "Service Name", "Service Type", "Current State", "Startup", "Error Control", "Account", "Group" from tblServices'
+irows 'select * from tblDependencies'
+irows 'select * from tblRegistry'
+irows 'select "Host Name", "User Name", group_concat("State", "") as "QSCENLDPO", count(*) as rights from tblRegistrySecurity group by (rowid - 1) / 9 order by min(rowid)'
+irows 'select * from tblApplicationSummary'
+irows 'select * from tblStatus'
+irows 'select * from tblError'
+
 step "The error log"
 show cat "$log"

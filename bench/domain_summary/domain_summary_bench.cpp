@@ -1,169 +1,23 @@
-// The domain summary over a large domain, as the reporting application runs
-// it: a generated single-domain network of COMPUTERS computers is installed,
-// the Corvane module and the ADO component are registered in a temporary
-// class registry, and Corvane.MirelInfo, created by ProgID, is asked late
-// bound for GetDomainDetails(domain, "", "", "Summary", db, ALLSERVERS, "")
-// into a fresh report database.  Prints the rows tblDomainSummary received,
-// the time and rows per second, the peak memory and its growth during the
-// report, and beside them the report database's open-once rate measured in
-// the same run (the same code as report-database-bench).
+// The domain summary over a large domain: GetDomainDetails "Summary" over a
+// generated single-domain network (see bench/domain_report), rows of
+// tblDomainSummary per second and peak memory beside the report database's
+// open-once rate.
 //
 //   domain-summary-bench [COMPUTERS]      (default 2000)
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <sstream>
-#include <string>
-#include <utility>
-#include <vector>
 
-#include "bench/common/peak_memory.h"
-#include "bench/common/report_rows.h"
-#include "corvane/database/report_schema.h"
-#include "network_generator.h"
-#include "platform/ado/testing/ado_testing.h"
-#include "platform/com.h"
-#include "platform/com/late_call.h"
-#include "platform/com/server_modules.h"
-#include "platform/com_ptr.h"
-#include "platform/handles.h"
-#include "platform/netapi.h"
-#include "platform/oleauto.h"
-#include "platform/sim/network.h"
-#include "platform/wtext.h"
-
-namespace {
-
-using Clock = std::chrono::steady_clock;
-namespace fs = std::filesystem;
-
-constexpr uint64_t kSeed = 7;
-const char* const kDomain = "DOMAIN01";  // the generator's first domain
-constexpr int kOpenOnceRows = 20000;
-constexpr int kOpenOnceRuns = 3;
-constexpr LONG kAllServers = 0;
-
-double Seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
-double Megabytes(long kilobytes) { return kilobytes / 1024.0; }
-
-[[noreturn]] void Fail(const std::string& what)
-{
-    std::fprintf(stderr, "domain-summary-bench: %s\n", what.c_str());
-    std::exit(1);
-}
-
-// Calls `member` of `object` by name, with the arguments in their natural
-// order; what it answers is dropped.
-HRESULT CallByName(IDispatch* object, const WCHAR* member, WORD flags, std::vector<VARIANT> args)
-{
-    comrt::OwnedVariant result;
-    return comrt::LateCall(object, member, std::move(args), &result, flags);
-}
-
-// The computers the domain's browser lists: the summary's host list.
-DWORD ListedComputers()
-{
-    platform::NetBuffer<SERVER_INFO_101> servers;
-    DWORD read = 0, total = 0;
-    const WString domain = FromUtf8(kDomain);
-    NetServerEnum(nullptr, 101, servers.put(), MAX_PREFERRED_LENGTH, &read, &total, SV_TYPE_ALL, domain.c_str(),
-                  nullptr);
-    return read;
-}
-
-}  // namespace
+#include "bench/domain_report/domain_report_bench.h"
 
 int main(int argc, char** argv)
 {
     const long computers = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
-    if (computers < 1 || computers > 9999999) Fail("usage: domain-summary-bench [COMPUTERS]  (1 to 9999999)");
-    ado_testing::TempDirectory dir;
-    ado_testing::ScopedAdoRegistry registry;  // COMRT_CLASS_REGISTRY: a temporary class registry
-    const long peakAtStart = bench::PeakResidentKilobytes();
-
-    // The network is generated in memory and parsed as a file would be.
-    auto start = Clock::now();
-    {
-        std::ostringstream description;
-        simnet::WriteNetwork(description, {static_cast<uint32_t>(computers), 1, kSeed});
-        try {
-            sim::InstallNetwork(sim::ParseNetwork(description.view(), "generated network"));
-        } catch (const sim::LoadError& error) {
-            Fail(error.what());
-        }
+    bench::DomainReportBench spec{"domain-summary-bench", "Summary", "tblDomainSummary", "domain summary",
+                                  "is PrepareDomainSummary in place?", {}};
+    if (computers < 1 || computers > 9999999) {
+        std::fprintf(stderr, "usage: domain-summary-bench [COMPUTERS]  (1 to 9999999)\n");
+        return 1;
     }
-    const double loadSeconds = Seconds(start);
-    const DWORD listed = ListedComputers();
-    const long peakAfterLoad = bench::PeakResidentKilobytes();
-
-    if (HRESULT hr = comrt::CallServerExport(CORVANE_MODULE, "DllRegisterServer"); FAILED(hr))
-        Fail("registering " + std::string(CORVANE_MODULE) + " failed");
-    const fs::path database = fs::path(dir.Path()) / "report.mdb";
-    const fs::path errorLog = fs::path(dir.Path()) / "corvane.log";
-    ado_testing::CreateDatabase(database.string(), corvane::ReportSchemaSql());
-    if (FAILED(CoInitialize(nullptr))) Fail("CoInitialize failed");
-
-    HRESULT called = E_FAIL;
-    double reportSeconds = 0;
-    long residentBeforeReport = 0, peakOfReport = 0;
-    bool peakRestarted = false;
-    {
-        CLSID clsid{};
-        comrt::ComPtr<IDispatch> info;
-        if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
-            FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, info.PutVoid())))
-            Fail("Corvane.MirelInfo cannot be created");
-        if (FAILED(CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT,
-                              {comrt::BstrArg(errorLog.string())})) ||
-            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {comrt::I4Arg(1)})))
-            Fail("the settings cannot be put");
-
-        // The peak of the report alone, not of the network's loading before it.
-        residentBeforeReport = bench::ResidentKilobytes();
-        peakRestarted = bench::RestartPeak();
-        start = Clock::now();
-        called = CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
-                            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg("Summary"),
-                             comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
-        reportSeconds = Seconds(start);
-        peakOfReport = bench::PeakResidentKilobytes();
-    }
-    const long rows = bench::CountRows(database, "tblDomainSummary");
-    const long errorRows = bench::CountRows(database, "tblError");
-    const long statusRows = bench::CountRows(database, "tblStatus");
-
-    // The open-once rate of the report database, on this machine, now.
-    const double openOnce =
-        bench::BestOpenOnceRowsPerSecond(dir.Path(), kOpenOnceRows, kOpenOnceRuns, bench::MakeRowTexts());
-    CoUninitialize();
-
-    const double rate = rows > 0 ? rows / reportSeconds : 0;
-    std::printf("domain summary, %ld computers in one domain (%u listed by the browser), seed %llu\n", computers,
-                static_cast<unsigned>(listed), static_cast<unsigned long long>(kSeed));
-    std::printf("  network generated and installed     %8.3f s\n", loadSeconds);
-    std::printf("  GetDomainDetails \"Summary\"          %8.3f s  (HRESULT 0x%08X)\n", reportSeconds,
-                static_cast<unsigned>(called));
-    std::printf("  rows in tblDomainSummary            %8ld    %10.0f rows/s  %.1f per computer\n", rows, rate,
-                static_cast<double>(rows) / computers);
-    std::printf("  rows in tblError / tblStatus        %8ld / %ld\n", errorRows, statusRows);
-    std::printf("  MyDatabase, table open once                    %10.0f rows/s  (%d rows, best of %d)\n", openOnce,
-                kOpenOnceRows, kOpenOnceRuns);
-    if (rows > 0) std::printf("  summary rows/s against open once               %9.1f%%\n", 100 * rate / openOnce);
-    std::printf(
-        "  peak memory (VmHWM)                 %8.1f MB  (%.1f MB at start, %.1f MB after loading the network)\n",
-        Megabytes(std::max(peakOfReport, peakAfterLoad)), Megabytes(peakAtStart), Megabytes(peakAfterLoad));
-    if (peakRestarted)
-        std::printf(
-            "  growth during the report            %8.1f MB  (its peak %.1f MB over %.1f MB resident before it)\n",
-            Megabytes(peakOfReport - residentBeforeReport), Megabytes(peakOfReport), Megabytes(residentBeforeReport));
-    else
-        std::printf(
-            "  growth during the report            %8.1f MB  (the peak could not be restarted: a lower bound)\n",
-            Megabytes(peakOfReport - peakAfterLoad));
-    if (rows <= 0)
-        std::printf("  NO ROWS: the summary wrote nothing to tblDomainSummary (%s)\n",
-                    rows < 0 ? "the table cannot be counted" : "is PrepareDomainSummary in place?");
-    return 0;
+    spec.network = {static_cast<uint32_t>(computers), 1, 7};
+    return bench::RunDomainReportBench(spec);
 }

@@ -55,8 +55,12 @@ protected:
 
 TEST_F(ReportRun, TheStatusRowLandsInTheDatabaseFile)
 {
-    HostRun run = Host({"call", "Corvane.MirelInfo", "--put", "ErrorLogFileName=" + log_, "--put", "IsMDB=i4:1",
-                        "GetServiceDetails", "PC01", "ALL", db_});
+    // PC01 answers with one service, so the report has its row and nothing to log.
+    const std::string network = dir_.File("network.json");
+    std::ofstream(network) << R"({"domains": [{"name": "WORK", "workgroup": true}],
+                                  "computers": [{"name": "HERE"}, {"name": "PC01", "services": [{"name": "Spooler"}]}]})";
+    HostRun run = Host({"--network", network, "call", "Corvane.MirelInfo", "--put", "ErrorLogFileName=" + log_, "--put",
+                        "IsMDB=i4:1", "GetServiceDetails", "PC01", "ALL", db_});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(StatusRows(), ElementsAre("PC01|ALL|D"));
     auto dates = ado_testing::QueryRows(db_, "select ReportDate from tblStatus");

@@ -352,6 +352,33 @@ NetworkBuilder& NetworkBuilder::TypedValue(const std::string& name, uint32_t typ
     return *this;
 }
 
+NetworkBuilder& NetworkBuilder::Service(const std::string& name, const std::string& displayName,
+                                        const ServiceOptions& options)
+{
+    Service(name, displayName);
+    Json& service = m_state->CurrentComputer("Service")["services"].back();
+    service["type"] = options.type;
+    service["state"] = options.state;
+    service["startType"] = options.startType;
+    service["errorControl"] = options.errorControl;
+    if (!options.account.empty()) service["account"] = options.account;
+    if (!options.path.empty()) service["path"] = options.path;
+    if (!options.group.empty()) service["group"] = options.group;
+    if (!options.dependencies.empty()) service["dependencies"] = options.dependencies;
+    if (options.configError) service["configError"] = options.configError;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::RasConnection(const std::string& entry, const std::string& deviceType,
+                                              const std::string& deviceName)
+{
+    Json& computer = m_state->CurrentComputer("RasConnection");
+    if (!computer.contains("rasConnections")) computer["rasConnections"] = Json::array();
+    computer["rasConnections"].push_back({{"entry", entry}, {"deviceType", deviceType}, {"deviceName", deviceName}});
+    m_state->key = nullptr;
+    return *this;
+}
+
 std::string NetworkBuilder::Description() const { return m_state->document.dump(2); }
 
 std::shared_ptr<const Network> NetworkBuilder::Build() const

@@ -102,12 +102,32 @@ struct Account {
 };
 
 // ---- Services ----
-// One installed service of a computer.  Further facts (type, start type,
-// state, dependencies, account ...) join as the service calls need them.
+// One installed service or driver of a computer, with the configuration
+// QueryServiceConfigW answers and the state EnumServicesStatusW lists.
 struct Service {
     const WString* name = nullptr;         // the key name OpenServiceW takes
     const WString* displayName = nullptr;  // the service name when not described
     bool denied = false;                   // opening it answers ERROR_ACCESS_DENIED
+    uint32_t type = 0x10;                  // SERVICE_WIN32_OWN_PROCESS
+    uint32_t state = 1;                    // SERVICE_STOPPED
+    uint32_t startType = 3;                // SERVICE_DEMAND_START
+    uint32_t errorControl = 1;             // SERVICE_ERROR_NORMAL
+    const WString* path = nullptr;         // lpBinaryPathName
+    const WString* group = nullptr;        // lpLoadOrderGroup
+    const WString* account = nullptr;      // lpServiceStartName
+    // Services by key name, groups with SC_GROUP_IDENTIFIER ('+') before
+    // the group's name, as lpDependencies holds them.
+    std::vector<const WString*> dependencies;
+    uint32_t configError = 0;  // QueryServiceConfigW answers this status (0: the configuration)
+};
+
+// ---- Remote access ----
+// An active dial-up or VPN connection of a computer (only the local
+// computer's are enumerated).
+struct RasConnection {
+    const WString* entry = nullptr;       // the phone-book entry
+    const WString* deviceType = nullptr;  // "modem", "vpn", "isdn" ...
+    const WString* deviceName = nullptr;
 };
 
 // ---- Computers, domains, the logon ----
@@ -135,6 +155,7 @@ struct Computer {
     std::shared_ptr<const Registry> registry;
     std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
     std::unique_ptr<std::vector<Service>> services;  // in the order described
+    std::unique_ptr<std::vector<RasConnection>> rasConnections;  // active connections, in the order described
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

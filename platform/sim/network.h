@@ -76,6 +76,22 @@ struct ComputerOptions {
     std::string systemRoot = "C:\\WINDOWS";
 };
 
+// The configuration of one service (Service with options); numbers as the
+// service calls answer them.  Empty texts take what a service of the type
+// has (LocalSystem and a program under the system root; drivers no
+// account and a .sys file).
+struct ServiceOptions {
+    uint32_t type = 0x10;  // SERVICE_WIN32_OWN_PROCESS; 0x1 a kernel driver ...
+    uint32_t state = 1;    // SERVICE_STOPPED; 4 running ...
+    uint32_t startType = 3;
+    uint32_t errorControl = 1;
+    std::string account = "";
+    std::string path = "";
+    std::string group = "";
+    std::vector<std::string> dependencies = {};  // service names, "+Group" for a load-order group
+    uint32_t configError = 0;                    // QueryServiceConfigW fails with this status
+};
+
 // Short fixtures:
 //   sim::NetworkBuilder()
 //       .Logon("DOM1\\auditor", "secret")
@@ -147,6 +163,13 @@ public:
     NetworkBuilder& QwordValue(const std::string& name, uint64_t number);
     NetworkBuilder& BinaryValue(const std::string& name, const std::vector<uint8_t>& bytes);
     NetworkBuilder& TypedValue(const std::string& name, uint32_t type, const std::vector<uint8_t>& bytes);
+
+    // A service with its configuration and state.
+    NetworkBuilder& Service(const std::string& name, const std::string& displayName, const ServiceOptions& options);
+    // An active dial-up connection of the current computer (the local
+    // computer's are the ones enumerated).
+    NetworkBuilder& RasConnection(const std::string& entry, const std::string& deviceType = "modem",
+                                  const std::string& deviceName = "Standard Modem");
 
     // The description written so far (JSON text).
     std::string Description() const;

@@ -47,6 +47,9 @@ constexpr std::string_view kOperations[] = {
     // other families
     "OpenSCManagerW",
     "OpenServiceW",
+    "EnumServicesStatusW",
+    "QueryServiceConfigW",
+    "RasEnumConnectionsW",
     "OpenEventLogW",
     "OpenBackupEventLogW",
     "EnumPrintersW",

@@ -1,8 +1,24 @@
 // The modal message box: a small dialog with the text and an OK button.
+// Every box is recorded before it is shown (see message_boxes.h).
+#include <mutex>
+
 #include "dialog_access.h"
 #include "platform/ui/display.h"
+#include "platform/ui/message_boxes.h"
 
 namespace {
+
+std::mutex& RecordMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::vector<winui::ShownMessageBox>& Record()
+{
+    static std::vector<winui::ShownMessageBox> shown;
+    return shown;
+}
 
 constexpr int kTextId = 0xFFFF;
 
@@ -21,8 +37,28 @@ protected:
 
 }  // namespace
 
+namespace winui {
+
+std::vector<ShownMessageBox> MessageBoxesShown()
+{
+    std::lock_guard lock(RecordMutex());
+    return Record();
+}
+
+void ForgetMessageBoxes()
+{
+    std::lock_guard lock(RecordMutex());
+    Record().clear();
+}
+
+}  // namespace winui
+
 int MessageBoxW(HWND hWndOwner, LPCWSTR text, LPCWSTR caption, UINT)
 {
+    {
+        std::lock_guard lock(RecordMutex());
+        Record().push_back({caption ? WString(caption) : WString(u"Error"), text ? WString(text) : WString()});
+    }
     if (!winui::GetDisplay()) return IDOK;
     DialogTemplate layout;
     layout.caption = caption ? WString(caption) : WString(u"Error");

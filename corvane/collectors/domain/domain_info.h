@@ -8,6 +8,7 @@
 //   all_servers.cpp          EnumServersInDomain
 //   selected_servers.cpp     EnumSelectedServersInDomain and the host step
 //   host_list_consumers.cpp  the reports that take a host list
+//   application_summary.cpp  the "Applications" report
 //   domain_summary.cpp       the "Summary" report: its loop and server-type rows
 //   summary_system_rows.cpp  the summary's operating-system rows and GetOSInstallDate
 //   summary_service_rows.cpp the summary's service rows and CheckWorkstationForService
@@ -76,6 +77,14 @@ public:
     int PrepareShareSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
     int PrepareApplicationSummary(const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
 
+    // ---- The applications summary's passes over the scan host ----
+    // Its own view (the 32-bit one of a 64-bit computer), or for a host on
+    // Windows XP the 32-bit view asked for by name; then, on a 64-bit
+    // computer, the 64-bit view.
+    void GetApplicationSummaryX64();
+    void GetApplicationSummary_XP();
+    void GetApplicationSummary();
+
     // ---- Trusts, domain controller, addresses, services ----
     // The "Trust" report into tblTrust.  1 when both passes ran, 0 when it
     // stopped early.
@@ -117,6 +126,8 @@ protected:
     virtual void HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
 
 private:
+    // One pass of the applications summary (index in its table of passes).
+    void ReadApplicationSummary(int pass);
     // The attribute rows of one computer, in the report's order.
     void SummarizeHost(MyDatabase& table, const SERVER_INFO_101& host);
     void StoreBrowserRow(MyDatabase& table, const SERVER_INFO_101& host);

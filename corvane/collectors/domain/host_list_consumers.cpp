@@ -1,7 +1,6 @@
 // Handing a chosen host list to the report of its kind.  The shares of a
-// domain and its installed applications are collected by their own
-// collectors; until those exist the two reports take the list and collect
-// nothing.
+// domain are collected by their own collector; until it exists that report
+// takes the list and collects nothing.
 #include "corvane/collectors/domain/domain_info.h"
 
 namespace corvane {
@@ -25,6 +24,5 @@ void DomainInfo::HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD co
 
 int DomainInfo::PrepareShareSummary(const SERVER_INFO_101*, DWORD, enumSCANOPTION) { return 1; }
 
-int DomainInfo::PrepareApplicationSummary(const SERVER_INFO_101*, DWORD, enumSCANOPTION) { return 1; }
 
 }  // namespace corvane

@@ -16,6 +16,10 @@ public:
     int Prepare() override;
     // Preparation of GetRasInfo; always 1.
     int GetRasInfo(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName);
+
+    // The connections, one message box each after the first that says
+    // connections are active; failures end it silently.
+    void EnumerateConnections();
 };
 
 }  // namespace corvane

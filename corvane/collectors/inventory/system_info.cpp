@@ -1,6 +1,7 @@
 #include "system_info.h"
 
 #include "corvane/framework/progress_dlg.h"
+#include "platform/wtext.h"
 
 namespace corvane {
 
@@ -14,8 +15,12 @@ int SystemInfo::GetSystemDetails(LPCWSTR serverName, LPCWSTR resourceType, LPCWS
 int SystemInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
-    // The report steps of this collector go here, chosen by m_strReportType
-    // (letter case ignored); any other report type runs nothing.
+    m_strMessage = OLESTR("Collecting ") + m_strReportType + OLESTR(" for '") + m_strServerName + OLESTR("'...");
+    m_pProgressDlg->SetStatusText(m_strMessage);
+    if (EqualsNoCase(m_strReportType, OLESTR("System Summary")))
+        GetSystemSummary();
+    else if (EqualsNoCase(m_strReportType, OLESTR("Applications Installed")))
+        GetAppsInstalled();
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;

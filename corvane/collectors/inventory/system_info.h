@@ -1,9 +1,18 @@
-// SystemInfo: the system summary of one computer.
+// SystemInfo: the system summary of one computer (tblSystemSummary) or the
+// applications installed on it (tblInstalledApps), read from its registry.
+//
+// Its files:
+//   system_info.cpp      preparation and the run step
+//   system_summary.cpp   GetSystemSummary
+//   installed_apps.cpp   GetAppsInstalled, and the list ApplicationCls writes
 #pragma once
 
 #include "corvane/framework/base_info.h"
+#include "platform/registry.h"
 
 namespace corvane {
+
+class MyDatabase;
 
 class SystemInfo : public CBaseInfo {
 public:
@@ -16,6 +25,21 @@ public:
     int Prepare() override;
     // Preparation of GetSystemDetails; always 1.
     int GetSystemDetails(LPCWSTR serverName, LPCWSTR resourceType, LPCWSTR dbName);
+
+    // "System Summary": one tblSystemSummary row, its columns stored group
+    // by group.
+    void GetSystemSummary();
+    // "Applications Installed": one tblInstalledApps row per application.
+    void GetAppsInstalled();
+
+private:
+    // One group of the summary: opens `keyPath` below `root` (reports off);
+    // when it opens, `store` writes the group's columns from it, otherwise
+    // the failure is reported with `item` and `step`.  The position follows.
+    template <class Store>
+    void SummaryGroup(MyDatabase& table, HKEY root, LPCWSTR keyPath, LPCWSTR item, LPCWSTR step, LONG position,
+                      Store&& store);
+    void StoreManufacturerAndModel(MyDatabase& table);
 };
 
 }  // namespace corvane

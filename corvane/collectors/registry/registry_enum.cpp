@@ -1,7 +1,6 @@
 #include "corvane/collectors/registry/registry_enum.h"
 
-#include <algorithm>
-
+#include "corvane/collectors/registry/local_computer.h"
 #include "corvane/collectors/registry/x64_registry_path.h"
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
@@ -9,7 +8,6 @@
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "corvane/server/module_settings.h"
-#include "platform/kernel.h"
 #include "platform/wtext.h"
 
 namespace corvane {
@@ -19,22 +17,10 @@ namespace {
 const WString kConnectRegistry = OLESTR("Connect to registry");
 const WString kEnumerateStep = OLESTR("EnumerateRegistry");
 
-// GetComputerNameW is given room for this many characters.
-constexpr DWORD kComputerNameRoom = 200;
-
 struct RootName {
     const WCHAR* name;
     HKEY key;
 };
-
-// Whether `serverName` ("\\NAME") names this computer.
-bool IsLocalComputer(const WString& serverName)
-{
-    WCHAR name[kComputerNameRoom] = {};
-    DWORD length = kComputerNameRoom;
-    if (!GetComputerNameW(name, &length)) return false;
-    return EqualsNoCase(serverName, OLESTR("\\\\") + WString(name, std::min(length, kComputerNameRoom - 1)));
-}
 
 }  // namespace
 
@@ -103,7 +89,7 @@ void CRegistryEnum::EnumerateRegistry()
         m_strMessage = OLESTR("Collecting Registry Keys...");
         m_pProgressDlg->SetStatusText(m_strMessage);
 
-        const bool local = IsLocalComputer(m_strServerName);
+        const bool local = IsThisComputer(m_strServerName);
         const bool x64 = local && CheckX64RegistryPath(m_strServerName) != 0;
         const RegistryView view = ViewFor(local, x64, m_strKeyPath);
 

@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services"});
+                         "standardKeys", "services", "rasConnections"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -145,7 +145,9 @@ void ReadComputer(const Node& node, Build& build)
         computer.accounts = std::make_unique<std::vector<Account>>(ReadAccounts(*accounts));
     if (auto access = fields.Get("access")) computer.access = ReadAccess(*access);
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
-    if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network);
+    if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network, computer);
+    if (auto connections = fields.Get("rasConnections"))
+        computer.rasConnections = ReadRasConnections(*connections, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
 
     computer.index = index;

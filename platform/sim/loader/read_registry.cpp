@@ -235,6 +235,66 @@ const char16_t* ArchitectureName(Architecture architecture)
     }
 }
 
+// The processor and the firmware's ACPI tables: the processor of the
+// computer's architecture, and the DSDT branch named by the table's OEM and
+// OEM table ids and its revision, as the firmware of its era writes them.
+struct ProcessorFacts {
+    const char16_t* identifier;  // PROCESSOR_IDENTIFIER and the CPU key's Identifier
+    const char16_t* nameString;
+    const char16_t* vendor;
+    uint32_t megahertz;
+};
+
+ProcessorFacts ProcessorOf(Architecture architecture)
+{
+    switch (architecture) {
+        case Architecture::Amd64:
+            return {u"Intel64 Family 6 Model 42 Stepping 7, GenuineIntel",
+                    u"Intel(R) Core(TM) i5-2400 CPU @ 3.10GHz", u"GenuineIntel", 3093};
+        case Architecture::Ia64:
+            return {u"ia64 Family 32 Model 0 Stepping 7, GenuineIntel", u"Intel(R) Itanium 2 Processor",
+                    u"GenuineIntel", 1595};
+        default:
+            return {u"x86 Family 6 Model 15 Stepping 6, GenuineIntel",
+                    u"Intel(R) Core(TM)2 CPU 6300 @ 1.86GHz", u"GenuineIntel", 1862};
+    }
+}
+
+// "DELL   - 7" -> "DELL": the OEM id the firmware's vendor line starts with.
+WString OemIdOf(const Firmware& firmware)
+{
+    WString line = firmware.vendorLine;
+    size_t end = line.find(u' ');
+    return line.substr(0, end == WString::npos ? line.size() : end);
+}
+
+void WriteHardwareKeys(TreeWriter& writer, RegistryKey& machine, const Computer& computer, const Firmware& firmware)
+{
+    const ProcessorFacts cpu = ProcessorOf(computer.architecture);
+    writer.Text(machine, u"SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment", u"PROCESSOR_IDENTIFIER",
+                cpu.identifier);
+    const std::u16string_view processor = u"HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0";
+    writer.Set(writer.Path(machine, processor), u"~MHz", REG_DWORD, NumberBytes(cpu.megahertz));
+    writer.Text(machine, processor, u"Identifier", cpu.identifier);
+    writer.Text(machine, processor, u"ProcessorNameString", cpu.nameString);
+    writer.Text(machine, processor, u"VendorIdentifier", cpu.vendor);
+    const WString oem = OemIdOf(firmware);
+    writer.Path(machine, u"HARDWARE\\ACPI\\DSDT\\" + oem + u"\\" + oem + u"_SYS\\00000001");
+}
+
+// The application lists every computer has, empty until the description
+// fills them: the uninstall entries (in both views of a 64-bit computer)
+// and the App Paths of installed programs.
+void WriteApplicationKeys(TreeWriter& writer, RegistryKey& machine, const Computer& computer)
+{
+    writer.Path(machine, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+    writer.Path(machine, u"SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\App Paths");
+    if (computer.Is64Bit()) {
+        writer.Path(machine, u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\Uninstall");
+        writer.Path(machine, u"SOFTWARE\\Wow6432Node\\Microsoft\\Windows\\CurrentVersion\\App Paths");
+    }
+}
+
 void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& users, const Computer& computer)
 {
     const WString version = FromUtf8(std::to_string(computer.major) + "." + std::to_string(computer.minor));
@@ -271,6 +331,8 @@ void WriteStandardKeys(TreeWriter& writer, RegistryKey& machine, RegistryKey& us
     writer.Set(writer.Path(machine, system), u"SystemBiosVersion", REG_MULTI_SZ,
                MultiTextBytes({firmware.vendorLine, firmware.biosLine}));
     writer.Text(users, u".DEFAULT\\Control Panel\\International", u"sCountry", u"United States");
+    WriteHardwareKeys(writer, machine, computer, firmware);
+    WriteApplicationKeys(writer, machine, computer);
 }
 
 std::unique_ptr<RegistryKey> NewRoot()

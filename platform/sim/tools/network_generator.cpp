@@ -156,7 +156,57 @@ std::vector<const ServiceShare*> Services(Random& random, bool controller, bool 
     return services;
 }
 
-void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t domain, bool primary, bool backup)
+const char* const kPublishers[] = {"Acme Software", "Northwind Traders", "Contoso Ltd.", "Fabrikam, Inc.",
+                                   "Litware", "Adventure Works", "Tailspin Toys", "Wide World Importers"};
+const char* const kProducts[] = {"Office Suite", "PDF Reader", "Backup Agent", "Antivirus", "Database Client",
+                                 "Runtime", "Image Editor", "Archive Tool", "Terminal", "Browser"};
+
+// The uninstall entries of one computer, inside its "registry" object.
+void WriteApplications(std::ostream& out, Random& random, uint32_t count, bool is64)
+{
+    for (uint32_t i = 0; i < count; ++i) {
+        const bool view32 = is64 && i % 3 == 2;
+        const char* product = kProducts[random.Below(sizeof kProducts / sizeof kProducts[0])];
+        const char* publisher = kPublishers[random.Below(sizeof kPublishers / sizeof kPublishers[0])];
+        out << ", \"HKLM\\\\SOFTWARE\\\\" << (view32 ? "Wow6432Node\\\\" : "")
+            << "Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\App" << i << "\": {\"written\": \"20"
+            << 10 + random.Below(5) << "-0" << 1 + random.Below(9) << "-1" << random.Below(10) << "T09:00:00Z\""
+            << ", \"values\": {";
+        // A few entries are updates without a display name.
+        if (random.Chance(5)) {
+            out << "\"ParentKeyName\": \"App" << (i ? i - 1 : 0) << "\"}}";
+            continue;
+        }
+        out << "\"DisplayName\": \"" << product << " " << i << "\", \"DisplayVersion\": \"" << 1 + random.Below(12)
+            << "." << random.Below(10) << "\", \"Publisher\": \"" << publisher << "\", \"EstimatedSize\": "
+            << random.Below(500000);
+        if (random.Chance(70))
+            out << ", \"InstallLocation\": \"C:\\\\Program Files" << (view32 ? " (x86)" : "") << "\\\\" << product
+                << " " << i << "\\\\\"";
+        else
+            out << ", \"DisplayIcon\": \"C:\\\\Apps\\\\App" << i << "\\\\app.exe,0\"";
+        out << "}}";
+    }
+}
+
+// Services and drivers beyond the summary's, with their configuration.
+void WriteMoreServices(std::ostream& out, Random& random, uint32_t count, bool first)
+{
+    const char* const types[] = {"own", "shared", "kernel", "filesystem"};
+    const char* const states[] = {"running", "stopped", "stopped", "running", "paused"};
+    const char* const starts[] = {"automatic", "manual", "disabled", "system", "boot"};
+    for (uint32_t i = 0; i < count; ++i) {
+        out << (first && i == 0 ? "" : ", ") << "{\"name\": \"Svc" << i << "\", \"displayName\": \"Service " << i
+            << "\", \"type\": \"" << types[random.Below(4)] << "\", \"state\": \"" << states[random.Below(5)]
+            << "\", \"startType\": \"" << starts[random.Below(5)] << "\"";
+        if (i > 0 && random.Chance(40)) out << ", \"dependencies\": [\"Svc" << random.Below(i) << "\"]";
+        if (random.Chance(20)) out << ", \"group\": \"Group" << random.Below(8) << "\"";
+        out << "}";
+    }
+}
+
+void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t domain, bool primary, bool backup,
+                   const GeneratorOptions& options)
 {
     const bool controller = primary || backup;
     const bool server = controller || random.Chance(15);
@@ -191,17 +241,20 @@ void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t d
         << "\"HKLM\\\\SOFTWARE\\\\Microsoft\\\\Windows NT\\\\CurrentVersion\": {\"values\": {\"ProductName\": \""
         << (server ? version.server : version.workstation) << "\", \"InstallDate\": " << installed << "}}, "
         << "\"HKLM\\\\HARDWARE\\\\DESCRIPTION\\\\System\": {\"values\": {\"SystemBiosVersion\": {\"multi_sz\": "
-        << FirmwareLines(random) << "}}}}";
+        << FirmwareLines(random) << "}}}";
+    WriteApplications(out, random, options.applications, is64);
+    out << "}";
 
     // A stopped Remote Registry service: the registry refuses, the rest answers.
     if (!controller && random.Chance(1))
         out << ", \"faults\": [{\"operation\": \"RegConnectRegistryW\", \"status\": 1722}]";
     const std::vector<const ServiceShare*> services = Services(random, controller, server);
-    if (!services.empty()) {
+    if (!services.empty() || options.services) {
         out << ", \"services\": [";
         for (size_t i = 0; i < services.size(); ++i)
             out << (i ? ", " : "") << "{\"name\": \"" << services[i]->name << "\", \"displayName\": \""
                 << services[i]->displayName << "\"}";
+        WriteMoreServices(out, random, options.services, services.empty());
         out << "]";
     }
     out << "}";
@@ -218,7 +271,7 @@ void WriteComputers(std::ostream& out, const GeneratorOptions& options, Random& 
         uint32_t position = perDomain[domain]++;
         bool primary = position == 0;
         bool backup = !primary && position % 500 == 0;
-        WriteComputer(out, random, i + 1, domain, primary, backup);
+        WriteComputer(out, random, i + 1, domain, primary, backup, options);
         out << (i + 1 < options.computers ? ",\n" : "\n");
     }
     out << "  ]\n";

@@ -12,6 +12,10 @@ struct GeneratorOptions {
     uint32_t computers = 100;  // 1 to 9,999,999
     uint32_t domains = 3;      // 1 to 999; no more than the computers
     uint64_t seed = 1;
+    // Per computer: uninstall entries (a third of them in the 32-bit view
+    // of a 64-bit computer) and services beyond the summary's; 0 to 10,000.
+    uint32_t applications = 0;
+    uint32_t services = 0;
 };
 
 // D domains, each with a primary controller, a backup controller per 500 of
@@ -20,7 +24,9 @@ struct GeneratorOptions {
 // wanting credentials or refusing registry connections.  Every computer has
 // the standard keys with an install date, a product name and a firmware
 // text of its own; some servers and a few workstations run the web, FTP,
-// mail and telnet services.
+// mail and telnet services.  On request each computer also holds its
+// installed applications and a service control manager full of services
+// and drivers.
 void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
 
 }  // namespace simnet

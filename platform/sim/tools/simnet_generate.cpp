@@ -2,7 +2,7 @@
 // and scale tests (what it holds: network_generator.h).  The same arguments
 // always give the same file.
 //
-//   simnet-generate --computers N [--domains D] [--seed S] [--out FILE]
+//   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--seed S] [--out FILE]
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -33,6 +33,10 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.generator.computers = static_cast<uint32_t>(number);
         else if (name == "--domains" && numeric && number >= 1 && number <= 999)
             arguments.generator.domains = static_cast<uint32_t>(number);
+        else if (name == "--applications" && numeric && number <= 10000)
+            arguments.generator.applications = static_cast<uint32_t>(number);
+        else if (name == "--services" && numeric && number <= 10000)
+            arguments.generator.services = static_cast<uint32_t>(number);
         else if (name == "--seed" && numeric)
             arguments.generator.seed = number;
         else if (name == "--out")
@@ -53,7 +57,7 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseArguments(argc, argv, arguments, error)) {
         std::cerr << "simnet-generate: " << error
-                  << "\nusage: simnet-generate --computers N [--domains D] [--seed S] [--out FILE]\n";
+                  << "\nusage: simnet-generate --computers N [--domains D] [--applications A] [--services S] [--seed S] [--out FILE]\n";
         return 2;
     }
     std::ofstream file;
