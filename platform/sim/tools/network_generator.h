@@ -12,6 +12,10 @@ struct GeneratorOptions {
     uint32_t computers = 100;  // 1 to 9,999,999
     uint32_t domains = 3;      // 1 to 999; no more than the computers
     uint64_t seed = 1;
+    // User accounts and groups of the first domain (its controller answers
+    // for them): 0 to 9,999,999 each.
+    uint32_t users = 0;
+    uint32_t groups = 0;
 };
 
 // D domains, each with a primary controller, a backup controller per 500 of
@@ -20,7 +24,8 @@ struct GeneratorOptions {
 // wanting credentials or refusing registry connections.  Every computer has
 // the standard keys with an install date, a product name and a firmware
 // text of its own; some servers and a few workstations run the web, FTP,
-// mail and telnet services.
+// mail and telnet services.  With users and groups, the first domain holds
+// that many accounts (account_generator.h).
 void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
 
 }  // namespace simnet
