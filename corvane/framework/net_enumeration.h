@@ -24,6 +24,7 @@ public:
     // moves on; the batch into `*buffer`.
     using Call = std::function<NET_API_STATUS(LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume)>;
 
+    NetEnumeration() = default;
     explicit NetEnumeration(Call call) : m_call(std::move(call)) {}
 
     // The first batch (again from the start after an earlier try); the

@@ -26,17 +26,13 @@ void UserInfo::CollectGlobalGroups()
             SetErrorMessage(*this, groups.Status(), item, step, 0, WString());
             return;
         }
-        m_pProgressDlg->SetRange(static_cast<LONG>(groups.Total()));
-        LONG position = 0;
-        ReadAllBatches(*this, groups, item, step, [&] {
-            for (DWORD i = 0; m_bRunning && i < groups.Read(); ++i) {
+        StoreGroups(
+            groups, item, step,
+            [&](DWORD i) {
                 const GROUP_INFO_1& group = groups.At<GROUP_INFO_1>(i);
-                const WString name = TextOf(group.grpi1_name);
-                StoreGroupRow(m_strDbName, m_strServerName, name, group.grpi1_comment);
-                if (m_bRunning) CollectGlobalGroupMembers(name, group.grpi1_comment);
-                m_pProgressDlg->SetPos(position++);
-            }
-        });
+                return std::pair<LPCWSTR, LPCWSTR>(group.grpi1_name, group.grpi1_comment);
+            },
+            &UserInfo::CollectGlobalGroupMembers);
     } catch (...) {
         m_strMessage = CurrentExceptionText(OLESTR("CollectGlobalGroups"));
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Users"), 1, m_strMessage);

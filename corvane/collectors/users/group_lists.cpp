@@ -6,6 +6,7 @@
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
+#include "group_rows.h"
 #include "user_info.h"
 
 namespace corvane {
@@ -18,26 +19,30 @@ const WString kUsersItem = OLESTR("Users");
 
 void UserInfo::CollectGroups()
 {
-    const WString server = OLESTR("'") + m_strServerName + OLESTR("'...");
-    m_strMessage = OLESTR("Collecting users list for ") + server;
-    m_errorLog.WriteLine(m_strMessage);
-    if (m_bRunning) CollectListOfUsers();
-    m_errorLog.WriteLine(OLESTR("End User Collection List"));
-
-    m_strMessage = OLESTR("Collecting group details for ") + server;
-    m_errorLog.WriteLine(m_strMessage);
-    m_pProgressDlg->SetStatusText(m_strMessage);
-    m_errorLog.WriteLine(OLESTR("End group details collection"));
-
-    m_strMessage = OLESTR("Collecting Local group details for ") + server;
-    m_errorLog.WriteLine(m_strMessage);
-    if (m_bRunning) CollectLocalGroups();
-    m_errorLog.WriteLine(OLESTR("End Local Group collection"));
-
-    m_strMessage = OLESTR("Collecting global group details for ") + server;
-    m_errorLog.WriteLine(m_strMessage);
-    if (m_bRunning) CollectGlobalGroups();
-    m_errorLog.WriteLine(OLESTR("End Global Group collection"));
+    // Each list between its trace lines; the group details only set the
+    // progress text that stays for the rest of the report.
+    struct Part {
+        const WCHAR* start;
+        const WCHAR* end;
+        void (UserInfo::*list)();
+    };
+    const Part parts[] = {
+        {OLESTR("Collecting users list for '"), OLESTR("End User Collection List"), &UserInfo::CollectListOfUsers},
+        {OLESTR("Collecting group details for '"), OLESTR("End group details collection"), nullptr},
+        {OLESTR("Collecting Local group details for '"), OLESTR("End Local Group collection"),
+         &UserInfo::CollectLocalGroups},
+        {OLESTR("Collecting global group details for '"), OLESTR("End Global Group collection"),
+         &UserInfo::CollectGlobalGroups},
+    };
+    for (const Part& part : parts) {
+        m_strMessage = part.start + m_strServerName + OLESTR("'...");
+        m_errorLog.WriteLine(m_strMessage);
+        if (!part.list)
+            m_pProgressDlg->SetStatusText(m_strMessage);
+        else if (m_bRunning)
+            (this->*part.list)();
+        m_errorLog.WriteLine(part.end);
+    }
 }
 
 void UserInfo::CollectListOfUsers()
@@ -46,27 +51,13 @@ void UserInfo::CollectListOfUsers()
     try {
         m_strMessage = OLESTR("Collecting users for '") + m_strServerName + OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
-        const EnumerationSteps steps{kUsersItem, OLESTR("CollectUsers")};
-        NetEnumeration users([this](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
-            return WithDwordResume(resume, [&](LPDWORD handle) {
-                return NetUserEnum(m_strServerName.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer, MAX_PREFERRED_LENGTH,
-                                   read, total, handle);
-            });
-        });
-        users.Start();
-        if (!AnsweredAfterReconnect(*this, users, nullptr, nullptr, OwnerWindow(), steps)) return;
-        if (!users.HasRecords() && users.Status() == NERR_Success) return;
-
-        m_pProgressDlg->EnableCancel(TRUE);
-        if (!m_bRunning) {
-            SetErrorMessage(*this, m_dwLastStatus, kUsersItem, steps.step, 0, WString());
-            return;
-        }
+        NetEnumeration users;
+        if (!StartUserList(users)) return;
         m_pProgressDlg->SetRange(static_cast<LONG>(users.Total()));
         // One table for the whole list: a table that does not open fails the
         // first row, which ends the step through its handler.
         LONG position = 0;
-        ReadAllBatches(*this, users, kUsersItem, steps.step + OLESTR("-1"), [&] {
+        ReadAllBatches(*this, users, kUsersItem, OLESTR("CollectUsers-1"), [&] {
             for (DWORD i = 0; m_bRunning && i < users.Read(); ++i) {
                 m_pProgressDlg->SetPos(position);
                 if (position++ == 0) table.Open(m_strDbName, OLESTR("Select * from tblUsers where 1=2"), FALSE);
@@ -81,6 +72,22 @@ void UserInfo::CollectListOfUsers()
         m_strMessage = CurrentExceptionText(OLESTR("CollectListOfUsers"));
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
     }
+}
+
+void UserInfo::StoreGroups(NetEnumeration& groups, const WString& item, const WString& failureStep,
+                           const std::function<std::pair<LPCWSTR, LPCWSTR>(DWORD)>& group,
+                           void (UserInfo::*members)(const WString&, LPCWSTR))
+{
+    m_pProgressDlg->SetRange(static_cast<LONG>(groups.Total()));
+    LONG position = 0;
+    ReadAllBatches(*this, groups, item, failureStep, [&] {
+        for (DWORD i = 0; m_bRunning && i < groups.Read(); ++i) {
+            const auto [name, comment] = group(i);
+            StoreGroupRow(m_strDbName, m_strServerName, TextOf(name), comment);
+            if (m_bRunning) (this->*members)(TextOf(name), comment);
+            m_pProgressDlg->SetPos(position++);
+        }
+    });
 }
 
 }  // namespace corvane

@@ -40,17 +40,13 @@ void UserInfo::CollectLocalGroups()
             m_errorLog.WriteLine(OLESTR("CollectLocalGroups-data is null"));
             return;
         }
-        m_pProgressDlg->SetRange(static_cast<LONG>(groups.Total()));
-        LONG position = 0;
-        ReadAllBatches(*this, groups, kLocalGroupsItem, steps.step + OLESTR("-1"), [&] {
-            for (DWORD i = 0; m_bRunning && i < groups.Read(); ++i) {
+        StoreGroups(
+            groups, kLocalGroupsItem, steps.step + OLESTR("-1"),
+            [&](DWORD i) {
                 const LOCALGROUP_INFO_1& group = groups.At<LOCALGROUP_INFO_1>(i);
-                const WString name = TextOf(group.lgrpi1_name);
-                StoreGroupRow(m_strDbName, m_strServerName, name, group.lgrpi1_comment);
-                if (m_bRunning) CollectLocalGroupMembers(name, group.lgrpi1_comment);
-                m_pProgressDlg->SetPos(position++);
-            }
-        });
+                return std::pair<LPCWSTR, LPCWSTR>(group.lgrpi1_name, group.lgrpi1_comment);
+            },
+            &UserInfo::CollectLocalGroupMembers);
     } catch (...) {
         m_strMessage = CurrentExceptionText(OLESTR("GetLocalGroups"));
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Users"), 1, m_strMessage);

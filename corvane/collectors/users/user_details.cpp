@@ -117,26 +117,11 @@ void UserInfo::CollectUsers()
 {
     try {
         m_pProgressDlg->SetStatusText(m_strMessage);
-        const EnumerationSteps steps{kUsersItem, OLESTR("CollectUsers")};
-        NetEnumeration users([this](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
-            return WithDwordResume(resume, [&](LPDWORD handle) {
-                return NetUserEnum(m_strServerName.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer, MAX_PREFERRED_LENGTH,
-                                   read, total, handle);
-            });
-        });
-        users.Start();
-        if (!AnsweredAfterReconnect(*this, users, nullptr, nullptr, OwnerWindow(), steps)) return;
-        if (!users.HasRecords() && users.Status() == NERR_Success) return;  // no user accounts
-
-        m_pProgressDlg->EnableCancel(TRUE);
-        if (!m_bRunning) {
-            users.Free();
-            SetErrorMessage(*this, m_dwLastStatus, kUsersItem, steps.step, 0, WString());
-            return;
-        }
+        NetEnumeration users;
+        if (!StartUserList(users)) return;
         m_pProgressDlg->SetRange(static_cast<LONG>(users.Total()));
         LONG position = 0;
-        ReadAllBatches(*this, users, kUsersItem, steps.step + OLESTR("-1"), [&] {
+        ReadAllBatches(*this, users, kUsersItem, OLESTR("CollectUsers-1"), [&] {
             for (DWORD i = 0; m_bRunning && i < users.Read(); ++i) {
                 m_pProgressDlg->SetPos(position++);
                 GetUserInfo(users.At<USER_INFO_0>(i).usri0_name);
@@ -146,6 +131,26 @@ void UserInfo::CollectUsers()
         m_strMessage = CurrentExceptionText(OLESTR("CollectUsers"));
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
     }
+}
+
+bool UserInfo::StartUserList(NetEnumeration& users)
+{
+    const EnumerationSteps steps{kUsersItem, OLESTR("CollectUsers")};
+    users = NetEnumeration([this](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
+        return WithDwordResume(resume, [&](LPDWORD handle) {
+            return NetUserEnum(m_strServerName.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer, MAX_PREFERRED_LENGTH, read,
+                               total, handle);
+        });
+    });
+    users.Start();
+    if (!AnsweredAfterReconnect(*this, users, nullptr, nullptr, OwnerWindow(), steps)) return false;
+    if (!users.HasRecords() && users.Status() == NERR_Success) return false;  // no user accounts
+
+    m_pProgressDlg->EnableCancel(TRUE);
+    if (m_bRunning) return true;
+    users.Free();
+    SetErrorMessage(*this, m_dwLastStatus, kUsersItem, steps.step, 0, WString());
+    return false;
 }
 
 void UserInfo::GetUserInfo(LPCWSTR userName)

@@ -10,7 +10,11 @@
 //   user_privileges.cpp   "Privileges": CollectPrivileges and GetAccountsWithRight
 #pragma once
 
+#include <functional>
+#include <utility>
+
 #include "corvane/framework/base_info.h"
+#include "corvane/framework/net_enumeration.h"
 #include "platform/security.h"
 
 namespace corvane {
@@ -61,6 +65,16 @@ public:
 
 private:
     HWND OwnerWindow() const;
+    // The first batch of the server's normal user accounts (level 0),
+    // connected past access denied; true when there are users to go
+    // through: Cancel is then enabled (a run cancelled already is reported).
+    bool StartUserList(NetEnumeration& users);
+    // Every group of the list: its tblAllGroups row, then (while the run
+    // goes on) `members` for it, then the progress position.  `group(i)`
+    // gives the name and comment of record i.
+    void StoreGroups(NetEnumeration& groups, const WString& item, const WString& failureStep,
+                     const std::function<std::pair<LPCWSTR, LPCWSTR>(DWORD)>& group,
+                     void (UserInfo::*members)(const WString&, LPCWSTR));
 };
 
 }  // namespace corvane

@@ -23,6 +23,15 @@ GroupEntry Entry(const Account& account, const Sid& domain)
 
 bool IsBuiltinRid(bool domain, uint32_t rid) { return FindBuiltinAccount(domain, rid) != nullptr; }
 
+// The accounts of one kind in `database`, the built-in users left out.
+void AddAccountsOfKind(const AccountDatabase* database, const Sid& domain, SID_NAME_USE use, std::vector<Sid>& members)
+{
+    if (!database) return;
+    for (const Account& account : database->Accounts())
+        if (account.use == use && account.rid != DOMAIN_USER_RID_ADMIN && account.rid != DOMAIN_USER_RID_GUEST)
+            members.push_back(domain.WithRid(account.rid));
+}
+
 // The domain a computer belongs to, when it is a domain (not a workgroup).
 const Domain* MemberDomain(const Network& network, const Computer& computer)
 {
@@ -123,23 +132,16 @@ std::vector<Sid> GlobalGroupMembers(const Network& network, const Computer& comp
     const Sid& domainSid = AccountDomainSid(network, computer);
     const AccountDatabase* database = DatabaseOf(network, computer);
     const uint32_t rid = group.sid.Rid();
-    // The database's accounts of one kind, the built-in users left out.
-    auto accountsOf = [&](SID_NAME_USE use) {
-        if (!database) return;
-        for (const Account& account : database->Accounts())
-            if (account.use == use && account.rid != DOMAIN_USER_RID_ADMIN && account.rid != DOMAIN_USER_RID_GUEST)
-                members.push_back(domainSid.WithRid(account.rid));
-    };
     if (rid == kDomainAdmins) {
         members.push_back(domainSid.WithRid(DOMAIN_USER_RID_ADMIN));
     } else if (rid == kDomainUsers) {
         members.push_back(domainSid.WithRid(DOMAIN_USER_RID_ADMIN));
         if (!computer.controller) members.push_back(domainSid.WithRid(DOMAIN_USER_RID_GUEST));
-        accountsOf(SidTypeUser);
+        AddAccountsOfKind(database, domainSid, SidTypeUser, members);
     } else if (rid == kDomainGuests) {
         members.push_back(domainSid.WithRid(DOMAIN_USER_RID_GUEST));
     } else if (rid == kDomainComputers) {
-        accountsOf(SidTypeComputer);
+        AddAccountsOfKind(database, domainSid, SidTypeComputer, members);
     }
     return members;
 }
@@ -162,11 +164,7 @@ std::vector<Sid> LocalGroupMembers(const Network& network, const Computer& compu
         members.push_back(*Sid::Parse("S-1-5-4"));   // INTERACTIVE
         members.push_back(*Sid::Parse("S-1-5-11"));  // Authenticated Users
         if (domain) members.push_back(domain->sid.WithRid(kDomainUsers));
-        if (!computer.controller && computer.accounts)
-            for (const Account& account : computer.accounts->Accounts())
-                if (account.use == SidTypeUser && account.rid != DOMAIN_USER_RID_ADMIN &&
-                    account.rid != DOMAIN_USER_RID_GUEST)
-                    members.push_back(own.WithRid(account.rid));
+        if (!computer.controller) AddAccountsOfKind(computer.accounts.get(), own, SidTypeUser, members);
     } else if (rid == kGuests) {
         members.push_back(own.WithRid(DOMAIN_USER_RID_GUEST));
         if (domain) members.push_back(domain->sid.WithRid(kDomainGuests));

@@ -38,6 +38,22 @@ NET_API_STATUS ListGroups(const Target& target, const std::vector<GroupEntry>& g
         });
 }
 
+// Levels 0 and 1 of a group list.
+template <typename Level0, typename Level1>
+NET_API_STATUS EnumerateGroups(LPCWSTR server, const char* operation,
+                               std::vector<GroupEntry> (*groupsOf)(const Network&, const Computer&), DWORD level,
+                               LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries,
+                               PDWORD_PTR resume)
+{
+    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
+    if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
+    Target target;
+    if (DWORD status = Reach(server, operation, target, true)) return status;
+    std::vector<GroupEntry> groups = groupsOf(*target.network, *target.computer);
+    if (level == 0) return ListGroups<Level0>(target, groups, prefmaxlen, bufptr, entriesread, totalentries, resume);
+    return ListGroups<Level1>(target, groups, prefmaxlen, bufptr, entriesread, totalentries, resume);
+}
+
 struct MemberEntry {
     Sid sid;
     SID_NAME_USE use;
@@ -56,28 +72,16 @@ MemberEntry NameMember(const Network& network, const Computer& computer, const S
 NET_API_STATUS NetLocalGroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                                  LPDWORD totalentries, PDWORD_PTR resumehandle)
 {
-    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
-    if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
-    Target target;
-    if (DWORD status = Reach(servername, "NetLocalGroupEnum", target, true)) return status;
-    std::vector<GroupEntry> groups = LocalGroupsOf(*target.network, *target.computer);
-    if (level == 0)
-        return ListGroups<LOCALGROUP_INFO_0>(target, groups, prefmaxlen, bufptr, entriesread, totalentries,
-                                             resumehandle);
-    return ListGroups<LOCALGROUP_INFO_1>(target, groups, prefmaxlen, bufptr, entriesread, totalentries, resumehandle);
+    return EnumerateGroups<LOCALGROUP_INFO_0, LOCALGROUP_INFO_1>(servername, "NetLocalGroupEnum", LocalGroupsOf, level,
+                                                                 bufptr, prefmaxlen, entriesread, totalentries,
+                                                                 resumehandle);
 }
 
 NET_API_STATUS NetGroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                             LPDWORD totalentries, PDWORD_PTR resume_handle)
 {
-    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
-    if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
-    Target target;
-    if (DWORD status = Reach(servername, "NetGroupEnum", target, true)) return status;
-    std::vector<GroupEntry> groups = GlobalGroupsOf(*target.network, *target.computer);
-    if (level == 0)
-        return ListGroups<GROUP_INFO_0>(target, groups, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
-    return ListGroups<GROUP_INFO_1>(target, groups, prefmaxlen, bufptr, entriesread, totalentries, resume_handle);
+    return EnumerateGroups<GROUP_INFO_0, GROUP_INFO_1>(servername, "NetGroupEnum", GlobalGroupsOf, level, bufptr,
+                                                       prefmaxlen, entriesread, totalentries, resume_handle);
 }
 
 NET_API_STATUS NetLocalGroupGetMembers(LPCWSTR servername, LPCWSTR localgroupname, DWORD level, LPBYTE* bufptr,
