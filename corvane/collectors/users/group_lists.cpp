@@ -53,19 +53,13 @@ void UserInfo::CollectListOfUsers()
         m_pProgressDlg->SetStatusText(m_strMessage);
         NetEnumeration users;
         if (!StartUserList(users)) return;
-        m_pProgressDlg->SetRange(static_cast<LONG>(users.Total()));
         // One table for the whole list: a table that does not open fails the
         // first row, which ends the step through its handler.
-        LONG position = 0;
-        ReadAllBatches(*this, users, kUsersItem, OLESTR("CollectUsers-1"), [&] {
-            for (DWORD i = 0; m_bRunning && i < users.Read(); ++i) {
-                m_pProgressDlg->SetPos(position);
-                if (position++ == 0) table.Open(m_strDbName, OLESTR("Select * from tblUsers where 1=2"), FALSE);
-                ReportRow row;
-                row.Text(OLESTR("Server Name"), m_strServerName)
-                    .Text(OLESTR("User Name"), TextOf(users.At<USER_INFO_0>(i).usri0_name));
-                AddDatabaseRow(table, row);
-            }
+        ForEachUser(users, [&](LPCWSTR name, LONG position) {
+            if (position == 0) table.Open(m_strDbName, OLESTR("Select * from tblUsers where 1=2"), FALSE);
+            ReportRow row;
+            row.Text(OLESTR("Server Name"), m_strServerName).Text(OLESTR("User Name"), TextOf(name));
+            AddDatabaseRow(table, row);
         });
         table.Close();
     } catch (...) {

@@ -119,14 +119,7 @@ void UserInfo::CollectUsers()
         m_pProgressDlg->SetStatusText(m_strMessage);
         NetEnumeration users;
         if (!StartUserList(users)) return;
-        m_pProgressDlg->SetRange(static_cast<LONG>(users.Total()));
-        LONG position = 0;
-        ReadAllBatches(*this, users, kUsersItem, OLESTR("CollectUsers-1"), [&] {
-            for (DWORD i = 0; m_bRunning && i < users.Read(); ++i) {
-                m_pProgressDlg->SetPos(position++);
-                GetUserInfo(users.At<USER_INFO_0>(i).usri0_name);
-            }
-        });
+        ForEachUser(users, [this](LPCWSTR name, LONG) { GetUserInfo(name); });
     } catch (...) {
         m_strMessage = CurrentExceptionText(OLESTR("CollectUsers"));
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
@@ -151,6 +144,18 @@ bool UserInfo::StartUserList(NetEnumeration& users)
     users.Free();
     SetErrorMessage(*this, m_dwLastStatus, kUsersItem, steps.step, 0, WString());
     return false;
+}
+
+void UserInfo::ForEachUser(NetEnumeration& users, const std::function<void(LPCWSTR name, LONG position)>& user)
+{
+    m_pProgressDlg->SetRange(static_cast<LONG>(users.Total()));
+    LONG position = 0;
+    ReadAllBatches(*this, users, kUsersItem, OLESTR("CollectUsers-1"), [&] {
+        for (DWORD i = 0; m_bRunning && i < users.Read(); ++i, ++position) {
+            m_pProgressDlg->SetPos(position);
+            user(users.At<USER_INFO_0>(i).usri0_name, position);
+        }
+    });
 }
 
 void UserInfo::GetUserInfo(LPCWSTR userName)

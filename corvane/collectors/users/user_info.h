@@ -69,6 +69,9 @@ private:
     // connected past access denied; true when there are users to go
     // through: Cancel is then enabled (a run cancelled already is reported).
     bool StartUserList(NetEnumeration& users);
+    // `user(name, position)` for every user of the list while the run goes
+    // on, the progress position moving with it.
+    void ForEachUser(NetEnumeration& users, const std::function<void(LPCWSTR name, LONG position)>& user);
     // Every group of the list: its tblAllGroups row, then (while the run
     // goes on) `members` for it, then the progress position.  `group(i)`
     // gives the name and comment of record i.
