@@ -2,6 +2,10 @@
 // described shares, as a domain controller answers for its domain and any
 // other computer for its own accounts; and the descriptions the loader
 // refuses for them.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -340,6 +344,24 @@ TEST_F(Users, DescribedSharesFollowTheAdministrativeOnes)
     EXPECT_EQ(shares[4].shi2_type, static_cast<DWORD>(STYPE_PRINTQ));
     NetBuffer<SHARE_INFO_1> one;
     EXPECT_EQ(NetShareGetInfo(const_cast<LMSTR>(u"PC01"), const_cast<LMSTR>(u"data"), 1, one.put()), NERR_Success);
+}
+
+TEST_F(Users, GeneratedAccountsLoadAtTheFirstDomainsController)
+{
+    const auto path = std::filesystem::temp_directory_path() / ("winsim-accounts-" + std::to_string(::getpid()) + ".json");
+    const std::string command = std::string(WINSIM_GENERATOR) + " --computers 6 --domains 2 --users 50 --groups 10 --out '" +
+                                path.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    ASSERT_EQ(sim::LoadAndInstallNetwork(path.string()), "");
+    std::filesystem::remove(path);
+    EXPECT_EQ(UserNames(u"DC000001", FILTER_NORMAL_ACCOUNT).size(), 52u);  // with Administrator and Guest
+    NetBuffer<GROUP_INFO_0> groups;
+    DWORD read = 0, total = 0;
+    ASSERT_EQ(NetGroupEnum(u"DC000001", 0, groups.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr), NERR_Success);
+    EXPECT_EQ(read, 5u + 8u);  // the built-in groups and four in five of the ten
+    EXPECT_FALSE(GlobalMembers(u"DC000001", u"Team 00001").empty());
+    EXPECT_FALSE(LocalMembers(u"DC000001", u"Local 00005").empty());
+    EXPECT_EQ(UserNames(u"DC000002", FILTER_NORMAL_ACCOUNT).size(), 2u);  // the other domain has none
 }
 
 TEST_F(Users, TheLoaderRefusesAccountsItCannotPlace)
