@@ -195,5 +195,56 @@ irows 'select * from tblApplicationSummary'
 irows 'select * from tblStatus'
 irows 'select * from tblError'
 
+step "Users and groups: the details of every user, groups with their members, the holders of user rights (CORPVISTA is unreachable)"
+users_db="$work/users.mdb"
+show "$host" create-db "$users_db"
+cat > "$work/users.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetUserDetails CORPDC01 General "$users_db" CORP
+call GetUserDetails CORPFS01 General "$users_db" CORP
+call GetUserDetails CORPVISTA General "$users_db" CORP
+call GetUserDetails CORPFS01 Groups "$users_db" CORP
+call GetUserDetails SALESDC Groups "$users_db" SALES
+call GetUserDetails CORPDC01 Privileges "$users_db" CORP
+call GetUserDetails CORPFS01 Privileges "$users_db" CORP
+SCRIPT
+show cat "$work/users.txt"
+show "$host" --network "$network" run "$work/users.txt"
+urows() { printf '$ sqlite3 users.mdb %q\n' "$1"; sqlite3 -header -column "$users_db" "$1"; }
+urows 'select "Host Name", "User Name", "Full Name", "Description", "User Type", "Account Expiry", "Password Editable",
+       "Password Age", "Account Locked", "Account Disabled", "Logon Machines", "Last Logon", "Logon Server" from tblUserMain'
+urows 'select "Host Name", "User Name", substr("Logon Hours", 1, 60) || case when length("Logon Hours") > 60 then "..." else "" end
+       as "Logon Hours", length("Logon Hours") - length(replace("Logon Hours", ",", "")) as hours from tblUserMain'
+urows 'select * from tblUsers'
+urows 'select * from tblAllGroups'
+urows 'select * from tblGroups'
+urows 'select * from tblPrivileges'
+urows 'select * from tblStatus'
+urows 'select * from tblError'
+
+step "Object enumeration: the accounts and the disk shares of a computer (CORPSQL01 wants the credentials CORP\\sqladmin)"
+objects_db="$work/objects.mdb"
+show "$host" create-db "$objects_db"
+cat > "$work/objects.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call EnumerateObjectsEx CORPFS01 Enumeration-UserGroups "$objects_db" "" ""
+call EnumerateObjectsEx CORPDC01 enumeration-usergroups "$objects_db" "" ""
+call EnumerateObjectsEx CORPFS01 Enumeration-Shares "$objects_db" "" ""
+call EnumerateObjectsEx CORPSQL01 Enumeration-Shares "$objects_db" "CORP\\sqladmin" wrong
+call EnumerateObjectsEx CORPSQL01 Enumeration-Shares "$objects_db" "CORP\\sqladmin" "Ledger!2012"
+call EnumerateObjectsEx CORPVISTA Enumeration-UserGroups "$objects_db" "" ""
+SCRIPT
+show cat "$work/objects.txt"
+show "$host" --network "$network" run "$work/objects.txt"
+orows() { printf '$ sqlite3 objects.mdb %q\n' "$1"; sqlite3 -header -column "$objects_db" "$1"; }
+orows 'select * from tblAllAccounts'
+orows 'select "ServerName", "Share Name", "Share Path" from tblShares'
+orows 'select * from tblStatus'
+orows 'select * from tblError'
+
 step "The error log"
 show cat "$log"

@@ -64,6 +64,12 @@ bool AddDatabaseRow(MyDatabase& database, const ReportRow& row)
     // raises E_POINTER to the calling step, whose handler records the
     // failure.
     if (!database.AddNew() && database.IsOpen()) return false;
+    SetColumns(database, row);
+    return database.Update() == 1;
+}
+
+void SetColumns(MyDatabase& database, const ReportRow& row)
+{
     for (const ReportRow::Column& column : row.Columns()) {
         // Set consumes its value, so it gets a copy.  VariantCopy leaves its
         // source as it is, but the SDK declares it without const.
@@ -72,7 +78,6 @@ bool AddDatabaseRow(MyDatabase& database, const ReportRow& row)
         comrt::ThrowIfFailed(VariantCopy(&value, const_cast<VARIANT*>(&column.value)), IID_NULL);
         database.Set(column.name, value);
     }
-    return database.Update() == 1;
 }
 
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text)

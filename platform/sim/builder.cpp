@@ -15,6 +15,8 @@ struct NetworkBuilder::State {
     Json* computer = nullptr;  // the last Computer
     Json* key = nullptr;       // the last Key
     std::string domainName;
+    // Where the account added last is: the last domain's or computer's "accounts".
+    enum class AccountOwner { None, Domain, Computer } accountOwner = AccountOwner::None;
 
     Json& Computers()
     {
@@ -55,6 +57,21 @@ struct NetworkBuilder::State {
         Json& target = CurrentComputer(call);
         if (!target.contains("access")) target["access"] = Json::object();
         return target["access"];
+    }
+    Json& LastAccount(const char* call)
+    {
+        Json* owner = accountOwner == AccountOwner::Domain     ? domain
+                      : accountOwner == AccountOwner::Computer ? computer
+                                                               : nullptr;
+        if (!owner || !owner->contains("accounts") || (*owner)["accounts"].empty())
+            throw std::logic_error(std::string("NetworkBuilder::") + call + " needs an account first");
+        return (*owner)["accounts"].back();
+    }
+    // `member` of the current domain or computer, an object created when missing.
+    Json& ObjectOf(Json& owner, const char* member)
+    {
+        if (!owner.contains(member)) owner[member] = Json::object();
+        return owner[member];
     }
     // Pointers into the document move when a container grows; find them again.
     void Relink()
@@ -115,6 +132,7 @@ NetworkBuilder& NetworkBuilder::Domain(const std::string& name, const std::strin
     m_state->domainName = name;
     m_state->Relink();
     m_state->key = nullptr;
+    m_state->accountOwner = State::AccountOwner::None;
     return *this;
 }
 
@@ -124,6 +142,7 @@ NetworkBuilder& NetworkBuilder::Workgroup(const std::string& name)
     m_state->domainName = name;
     m_state->Relink();
     m_state->key = nullptr;
+    m_state->accountOwner = State::AccountOwner::None;
     return *this;
 }
 
@@ -152,6 +171,7 @@ NetworkBuilder& NetworkBuilder::DomainAccount(const std::string& name, uint32_t 
     Json& current = m_state->CurrentDomain("DomainAccount");
     if (!current.contains("accounts")) current["accounts"] = Json::array();
     current["accounts"].push_back({{"name", name}, {"rid", rid}, {"type", kind}});
+    m_state->accountOwner = State::AccountOwner::Domain;
     return *this;
 }
 
@@ -172,6 +192,7 @@ NetworkBuilder& NetworkBuilder::Computer(const std::string& name, const Computer
     m_state->Computers().push_back(std::move(computer));
     m_state->Relink();
     m_state->key = nullptr;
+    m_state->accountOwner = State::AccountOwner::None;
     return *this;
 }
 
@@ -217,6 +238,59 @@ NetworkBuilder& NetworkBuilder::LocalAccount(const std::string& name, uint32_t r
     Json& computer = m_state->CurrentComputer("LocalAccount");
     if (!computer.contains("accounts")) computer["accounts"] = Json::array();
     computer["accounts"].push_back({{"name", name}, {"rid", rid}, {"type", kind}});
+    m_state->key = nullptr;
+    m_state->accountOwner = State::AccountOwner::Computer;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::AccountFields(const std::string& json)
+{
+    Json& account = m_state->LastAccount("AccountFields");
+    const Json fields = Json::parse(json);
+    for (const auto& [name, value] : fields.items()) account[name] = value;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Members(const std::vector<std::string>& members)
+{
+    m_state->LastAccount("Members")["members"] = members;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DomainBuiltinGroup(const std::string& alias, const std::vector<std::string>& members)
+{
+    m_state->ObjectOf(m_state->CurrentDomain("DomainBuiltinGroup"), "builtinGroups")[alias] = members;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LocalBuiltinGroup(const std::string& alias, const std::vector<std::string>& members)
+{
+    m_state->ObjectOf(m_state->CurrentComputer("LocalBuiltinGroup"), "builtinGroups")[alias] = members;
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DomainRight(const std::string& right, const std::vector<std::string>& holders)
+{
+    m_state->ObjectOf(m_state->CurrentDomain("DomainRight"), "rights")[right] = holders;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LocalRight(const std::string& right, const std::vector<std::string>& holders)
+{
+    m_state->ObjectOf(m_state->CurrentComputer("LocalRight"), "rights")[right] = holders;
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Share(const std::string& name, const std::string& path, const std::string& type,
+                                      const std::string& remark)
+{
+    Json& computer = m_state->CurrentComputer("Share");
+    if (!computer.contains("shares")) computer["shares"] = Json::array();
+    Json share = {{"name", name}, {"type", type}, {"path", path}};
+    if (!remark.empty()) share["remark"] = remark;
+    computer["shares"].push_back(std::move(share));
     m_state->key = nullptr;
     return *this;
 }

@@ -95,10 +95,87 @@ struct Fault {
 };
 
 // ---- Accounts ----
+// What NetUserGetInfo tells of a user or computer account beyond its name,
+// rid and comment.  Texts are interned; a null text is a null field of the
+// record.
+struct UserDetails {
+    const WString* fullName = nullptr;
+    const WString* homeDir = nullptr;
+    const WString* homeDirDrive = nullptr;
+    const WString* scriptPath = nullptr;
+    const WString* profile = nullptr;
+    const WString* workstations = nullptr;  // "" : any workstation
+    const WString* logonServer = nullptr;   // "\\*": any server
+    const std::string* logonHours = nullptr;  // 21 bytes, one bit per hour of the week from Sunday 00:00
+    uint32_t flags = 0;                     // UF_ bits, the account's kind (UF_NORMAL_ACCOUNT ...) included
+    uint32_t privilege = USER_PRIV_USER;    // any number: Windows knows 0 to 2
+    uint32_t passwordAge = 0;               // seconds
+    uint32_t lastLogon = 0;                 // seconds since 1970 (UTC); 0: never
+    uint32_t lastLogoff = 0;
+    uint32_t accountExpires = TIMEQ_FOREVER;
+    uint32_t maxStorage = USER_MAXSTORAGE_UNLIMITED;
+    uint32_t badPasswordCount = 0;
+    uint32_t logons = 0;
+};
+
 struct Account {
     WString name;
-    uint32_t rid;
-    SID_NAME_USE use;
+    uint32_t rid = 0;
+    SID_NAME_USE use = SidTypeUser;
+    const WString* comment = nullptr;  // null: the record's comment is null
+    UserDetails user;                  // user and computer accounts
+    // Groups and aliases: with membersGiven, `members` replaces the members
+    // a built-in group has by default (a group of its own has none).
+    bool membersGiven = false;
+    std::vector<Sid> members;
+};
+
+// Members given to one BUILTIN alias (S-1-5-32-rid) in place of its defaults.
+struct AliasMembers {
+    uint32_t rid = 0;
+    std::vector<Sid> members;
+};
+
+// The accounts that hold one user right, in the order the authority lists them.
+struct RightHolders {
+    WString right;
+    std::vector<Sid> holders;
+};
+
+// The accounts of a domain (its controllers answer for them) or of one
+// computer's own account domain, found by rid and by name in constant
+// time; the members given to its BUILTIN aliases; the holders of user
+// rights in its security authority.
+class AccountDatabase {
+public:
+    // Adds `account` at the end; null when it was added, otherwise the
+    // account already holding its rid or its name (nothing is added).
+    const Account* Add(Account account);
+    const Account* FindRid(uint32_t rid) const;
+    const Account* FindName(std::u16string_view name) const;
+    const std::vector<Account>& Accounts() const { return m_accounts; }
+    Account& At(size_t index) { return m_accounts[index]; }
+    bool Empty() const { return m_accounts.empty() && builtinAliases.empty() && rights.empty(); }
+
+    const AliasMembers* FindBuiltinAlias(uint32_t rid) const;
+    const RightHolders* FindRight(std::u16string_view right) const;
+
+    std::vector<AliasMembers> builtinAliases;
+    std::vector<RightHolders> rights;
+
+private:
+    std::vector<Account> m_accounts;  // in the order described
+    std::unordered_map<uint32_t, uint32_t> m_byRid;
+    std::unordered_map<WString, uint32_t> m_byName;  // upper-case names
+};
+
+// ---- Shares ----
+// A share a computer offers beyond the administrative ones (C$, ADMIN$, IPC$).
+struct Share {
+    const WString* name = nullptr;
+    uint32_t type = STYPE_DISKTREE;  // STYPE_ bits
+    const WString* path = nullptr;
+    const WString* remark = nullptr;
 };
 
 // ---- Services ----
@@ -153,7 +230,8 @@ struct Computer {
     std::unique_ptr<AccessRule> access;
     std::unique_ptr<std::vector<Fault>> faults;
     std::shared_ptr<const Registry> registry;
-    std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
+    std::unique_ptr<AccountDatabase> accounts;  // its own accounts beyond the built-in ones, its rights
+    std::unique_ptr<std::vector<Share>> shares;   // in the order described
     std::unique_ptr<std::vector<Service>> services;  // in the order described
     std::unique_ptr<std::vector<RasConnection>> rasConnections;  // active connections, in the order described
 
@@ -173,7 +251,7 @@ struct Domain {
     std::vector<uint32_t> browser;       // computers in the browser's order
     std::vector<uint16_t> trusted;       // domains this one trusts
     std::vector<WString> trustAccounts;  // interdomain trust accounts at its controller
-    std::vector<Account> accounts;       // beyond Administrator, Guest and the standard groups
+    AccountDatabase accounts;            // beyond Administrator, Guest and the standard groups; its rights
     int32_t primaryController = -1;      // computer index
 };
 

@@ -137,6 +137,25 @@ public:
     NetworkBuilder& KeepsDenying();
     NetworkBuilder& Unreachable();
     NetworkBuilder& LocalAccount(const std::string& name, uint32_t rid, const std::string& kind = "user");
+    // More fields of the account added last (by DomainAccount or
+    // LocalAccount), as a JSON object:
+    //   .DomainAccount("jsmith", 1105).AccountFields(R"({"fullName": "John Smith", "disabled": true})")
+    NetworkBuilder& AccountFields(const std::string& json);
+    // The members of the group or alias added last: account names
+    // ("CORP\jsmith", "Everyone") or SIDs ("S-1-5-21-1-2-3-1999").
+    NetworkBuilder& Members(const std::vector<std::string>& members);
+    // The members of a BUILTIN alias ("Administrators") of the current
+    // domain (at its controllers) or of the current computer.
+    NetworkBuilder& DomainBuiltinGroup(const std::string& alias, const std::vector<std::string>& members);
+    NetworkBuilder& LocalBuiltinGroup(const std::string& alias, const std::vector<std::string>& members);
+    // The holders of a user right ("SeBackupPrivilege") in the security
+    // authority of the current domain (its controllers) or computer.
+    NetworkBuilder& DomainRight(const std::string& right, const std::vector<std::string>& holders);
+    NetworkBuilder& LocalRight(const std::string& right, const std::vector<std::string>& holders);
+    // A share of the current computer; `type` "disk", "printer", "device",
+    // "ipc" or the STYPE_ bits ("0x80000000").
+    NetworkBuilder& Share(const std::string& name, const std::string& path, const std::string& type = "disk",
+                          const std::string& remark = "");
     // Faults of the current computer's `operation` (e.g. "NetServerGetInfo");
     // `calls` 0 means every call, K the first K calls only.
     NetworkBuilder& FailsWith(const std::string& operation, uint32_t status, uint32_t calls = 0);

@@ -1,5 +1,7 @@
 // The controller of the reported domain, as this computer's view of the
 // network names it.
+#include "domain_controller.h"
+
 #include "corvane/collectors/domain/domain_info.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/exception_text.h"
@@ -7,23 +9,25 @@
 
 namespace corvane {
 
-int DomainInfo::GetDomainController(WString& controller)
+int FindDomainController(CBaseInfo& collector, WString& controller)
 {
     try {
         platform::NetBuffer<WCHAR> name;
-        m_dwLastStatus = NetGetDCName(nullptr, m_strDomainName.c_str(), name.put());
-        if (m_dwLastStatus != NERR_Success) {
-            SetErrorMessage(*this, m_dwLastStatus, OLESTR("Domain controller"), OLESTR("GetDomainController"), 0,
-                            WString());
+        collector.m_dwLastStatus = NetGetDCName(nullptr, collector.m_strDomainName.c_str(), name.put());
+        if (collector.m_dwLastStatus != NERR_Success) {
+            SetErrorMessage(collector, collector.m_dwLastStatus, OLESTR("Domain controller"),
+                            OLESTR("GetDomainController"), 0, WString());
             return 0;
         }
         controller = TextOf(name.get());
         return 1;
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetDomainController"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Domain Summary"), 1, m_strMessage);
+        collector.m_strMessage = CurrentExceptionText(OLESTR("GetDomainController"));
+        SetErrorMessage(collector, 0, OLESTR("Unspecified error."), OLESTR("Domain Summary"), 1, collector.m_strMessage);
         return 0;
     }
 }
+
+int DomainInfo::GetDomainController(WString& controller) { return FindDomainController(*this, controller); }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "enumeration_info.h"
 
 #include "corvane/framework/progress_dlg.h"
+#include "platform/wtext.h"
 
 namespace corvane {
 
@@ -17,11 +18,21 @@ int EnumerationInfo::EnumerateObjectsEx(LPCWSTR serverName, LPCWSTR reportType, 
 int EnumerationInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
-    // The report steps of this collector go here, chosen by m_strReportType
-    // (letter case ignored); any other report type runs nothing.
+    // The running flag stays set: Cancel is disabled and hidden throughout.
+    if (EqualsNoCase(m_strReportType, OLESTR("Enumeration-UserGroups"))) {
+        m_pProgressDlg->ShowCancel(FALSE);
+        EnumUserAccounts();
+        EnumLocalGroupAccounts();
+        EnumGlobalGroupAccounts();
+    } else if (EqualsNoCase(m_strReportType, OLESTR("Enumeration-Shares"))) {
+        m_pProgressDlg->ShowCancel(FALSE);
+        EnumShares();
+    }
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;
 }
+
+HWND EnumerationInfo::OwnerWindow() const { return m_pProgressDlg ? m_pProgressDlg->GetSafeHwnd() : nullptr; }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "user_info.h"
 
 #include "corvane/framework/progress_dlg.h"
+#include "platform/wtext.h"
 
 namespace corvane {
 
@@ -17,11 +18,17 @@ int UserInfo::GetUserDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbN
 int UserInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
-    // The report steps of this collector go here, chosen by m_strReportType
-    // (letter case ignored); any other report type runs nothing.
+    if (EqualsNoCase(m_strReportType, OLESTR("General")))
+        CollectUsers();
+    else if (EqualsNoCase(m_strReportType, OLESTR("Privileges")))
+        CollectPrivileges();
+    else if (EqualsNoCase(m_strReportType, OLESTR("Groups")))
+        CollectGroups();
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;
 }
+
+HWND UserInfo::OwnerWindow() const { return m_pProgressDlg ? m_pProgressDlg->GetSafeHwnd() : nullptr; }
 
 }  // namespace corvane

@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services", "rasConnections"});
+                         "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "shares"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -141,13 +141,16 @@ void ReadComputer(const Node& node, Build& build)
     } else {
         computer.sid = DerivedDomainSid(computer.name);
     }
-    if (auto accounts = fields.Get("accounts"))
-        computer.accounts = std::make_unique<std::vector<Account>>(ReadAccounts(*accounts));
+    if (fields.Has("accounts") || fields.Has("builtinGroups") || fields.Has("rights")) {
+        computer.accounts = std::make_unique<AccountDatabase>();
+        ReadAccountDatabase(fields, true, index, *computer.accounts, build);
+    }
     if (auto access = fields.Get("access")) computer.access = ReadAccess(*access);
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
     if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network, computer);
     if (auto connections = fields.Get("rasConnections"))
         computer.rasConnections = ReadRasConnections(*connections, network);
+    if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
 
     computer.index = index;

@@ -11,7 +11,8 @@ void ReadDomains(const Node& node, Build& build)
     Network& network = *build.network;
     std::map<WString, std::string> seen;
     for (size_t i = 0; i < node.json.size(); ++i) {
-        Fields fields(node.Element(i), {"name", "workgroup", "sid", "trusts", "trustAccounts", "browser", "accounts"});
+        Fields fields(node.Element(i), {"name", "workgroup", "sid", "trusts", "trustAccounts", "browser", "accounts",
+                                        "builtinGroups", "rights"});
         Domain domain;
         PendingDomain pending;
         Node name = fields.Required("name");
@@ -23,7 +24,7 @@ void ReadDomains(const Node& node, Build& build)
             name.Fail("duplicate domain name \"" + ToUtf8(domain.name) + "\" (also at " + previous->second + ")");
         domain.kind = fields.Bool("workgroup", false) ? DomainKind::Workgroup : DomainKind::Domain;
         bool workgroup = domain.kind == DomainKind::Workgroup;
-        for (const char* domainOnly : {"sid", "trusts", "trustAccounts", "accounts"})
+        for (const char* domainOnly : {"sid", "trusts", "trustAccounts", "accounts", "builtinGroups", "rights"})
             if (workgroup && fields.Has(domainOnly))
                 fields.Required(domainOnly).Fail(std::string("a workgroup has no ") + domainOnly);
         if (auto sid = fields.Get("sid"))
@@ -49,7 +50,7 @@ void ReadDomains(const Node& node, Build& build)
                 pending.browser.push_back({listed.Text(), listed.path});
             }
         }
-        if (auto accounts = fields.Get("accounts")) domain.accounts = ReadAccounts(*accounts);
+        ReadAccountDatabase(fields, false, static_cast<uint32_t>(network.domains.size()), domain.accounts, build);
         network.domains.push_back(std::move(domain));
         build.domains.push_back(std::move(pending));
     }

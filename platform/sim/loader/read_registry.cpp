@@ -54,29 +54,6 @@ std::string NumberBytes(T number)
     return bytes;
 }
 
-std::string HexBytes(const Node& node)
-{
-    std::string text = node.Utf8();
-    std::string bytes;
-    int pending = -1;
-    for (char c : text) {
-        if (c == ' ' || c == ',') continue;
-        int digit = (c >= '0' && c <= '9')   ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
-        if (digit < 0) node.Fail("expected hexadecimal bytes (\"0a ff 10\"), found \"" + text + "\"");
-        if (pending < 0) {
-            pending = digit;
-        } else {
-            bytes.push_back(static_cast<char>(pending * 16 + digit));
-            pending = -1;
-        }
-    }
-    if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
-    return bytes;
-}
-
 class TreeWriter {
 public:
     explicit TreeWriter(TextPool& texts) : m_texts(texts) {}

@@ -134,6 +134,7 @@ void Resolve(Build& build)
     network.BuildIndexes();
     ResolveComputers(build);
     ResolveDomains(build);
+    ResolveAccounts(build);
 
     if (!build.local.name.empty()) {
         const Computer* local = network.FindComputer(build.local.name);

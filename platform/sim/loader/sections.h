@@ -35,6 +35,19 @@ struct PendingComputer {
     bool hasSid = false;
 };
 
+// A list of account names in an account database (a group's members, a
+// BUILTIN alias's members, the holders of a right), kept until every
+// account of the network is known and then resolved into SIDs.
+struct PendingNames {
+    enum class List : uint8_t { GroupMembers, AliasMembers, RightHolders };
+    bool computer = false;  // the database of computers[owner], else of domains[owner]
+    uint32_t owner = 0;
+    List list = List::GroupMembers;
+    uint32_t entry = 0;  // the account, BUILTIN alias entry or right in the database
+    std::vector<WString> names;
+    std::string path;  // of the list
+};
+
 class Build {
 public:
     explicit Build(const Context& context) : context(context), network(std::make_shared<Network>()) {}
@@ -45,6 +58,7 @@ public:
     std::vector<PendingComputer> computers;
     std::vector<WString> domainNames;  // the domain names computers name, each once
     NameReference local;
+    std::vector<PendingNames> accountNames;
 
     uint32_t DomainNameReference(const WString& name);
     static std::string ComputerPath(size_t index, const char* field)
@@ -68,7 +82,14 @@ private:
 void ReadLogon(const Node& node, Build& build);
 void ReadDomains(const Node& node, Build& build);
 void ReadComputer(const Node& node, Build& build);
-std::vector<Account> ReadAccounts(const Node& node);
+// The "accounts", "builtinGroups" and "rights" of a domain (`computer`
+// false) or of a computer, `owner` its index, into `database`; the names
+// they list wait in `build` for ResolveAccounts.
+void ReadAccountDatabase(const Fields& fields, bool computer, uint32_t owner, AccountDatabase& database,
+                         Build& build);
+// The user fields of one account object (fullName, lastLogon ...).
+void ReadUserDetails(const Fields& fields, Account& account, Network& network);
+std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, Network& network);
 std::unique_ptr<AccessRule> ReadAccess(const Node& node);
 std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
 std::unique_ptr<std::vector<Service>> ReadServices(const Node& node, Network& network, const Computer& computer);
@@ -83,11 +104,15 @@ std::string ReadSecurity(const Node& node);
 std::string DefaultKeyDescriptor();
 // Ties names together and checks what needs the whole network.
 void Resolve(Build& build);
+// The account names of build.accountNames into SIDs; checks that only
+// domains and computers that are no controllers describe accounts.
+void ResolveAccounts(Build& build);
 
 // Shared readers.
 uint32_t ReadAddress(const Node& node);
 uint64_t ReadTime(const Node& node);  // ISO 8601 UTC -> FILETIME units
 Sid ReadSid(const Node& node);
+std::string HexBytes(const Node& node);  // "0a ff 10" (blanks and commas between bytes allowed)
 void CheckComputerName(const Node& node, const WString& name);
 
 }  // namespace sim::loader

@@ -1,5 +1,5 @@
-// Readers for values that several sections share: addresses, times, SIDs
-// and computer names.
+// Readers for values that several sections share: addresses, times, SIDs,
+// hexadecimal bytes and computer names.
 #include <cstdio>
 
 #include "platform/sim/time_math.h"
@@ -44,6 +44,29 @@ Sid ReadSid(const Node& node)
     auto sid = Sid::Parse(text);
     if (!sid) node.Fail("expected a SID \"S-1-...\", found \"" + text + "\"");
     return *sid;
+}
+
+std::string HexBytes(const Node& node)
+{
+    std::string text = node.Utf8();
+    std::string bytes;
+    int pending = -1;
+    for (char c : text) {
+        if (c == ' ' || c == ',') continue;
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+        if (digit < 0) node.Fail("expected hexadecimal bytes (\"0a ff 10\"), found \"" + text + "\"");
+        if (pending < 0) {
+            pending = digit;
+        } else {
+            bytes.push_back(static_cast<char>(pending * 16 + digit));
+            pending = -1;
+        }
+    }
+    if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
+    return bytes;
 }
 
 void CheckComputerName(const Node& node, const WString& name)

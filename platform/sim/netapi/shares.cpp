@@ -1,6 +1,6 @@
 // Shares: every computer offers its administrative shares (the system
-// drive's "C$", "ADMIN$" and "IPC$"); other shares come with the shares
-// family of the description.
+// drive's "C$", "ADMIN$" and "IPC$"), then the shares its description
+// lists.
 #include "enumerate.h"
 #include "platform/sim/names.h"
 
@@ -19,11 +19,15 @@ std::vector<ShareEntry> SharesOf(const Computer& computer)
 {
     const WString& root = *computer.systemRoot;
     WString drive = root.substr(0, 1);
-    return {
+    std::vector<ShareEntry> shares = {
         {drive + u"$", STYPE_SPECIAL, u"Default share", drive + u":\\"},
         {u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", root},
         {u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()},
     };
+    if (computer.shares)
+        for (const Share& share : *computer.shares)
+            shares.push_back({*share.name, share.type, share.remark->c_str(), *share.path});
+    return shares;
 }
 
 size_t Bytes(DWORD level, const ShareEntry& share)

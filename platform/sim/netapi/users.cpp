@@ -1,54 +1,63 @@
-// User accounts: the account domain's users (Administrator, Guest and the
-// described user accounts) and, at a domain controller, the interdomain
-// trust accounts of the domains that trust its domain.  Details beyond the
-// name, privilege and flags come with the users family of the description.
-#include <cstring>
-
+// User accounts (user_list.h says which): their names, levels 0 and 1 of
+// the list and levels 0, 1 and 3 of one account; the account policy.
 #include "enumerate.h"
-#include "platform/sim/names.h"
+#include "user_list.h"
 
 namespace {
 
 using namespace sim;
 
-struct UserEntry {
-    WString name;
-    DWORD priv;
-    DWORD flags;
-    uint32_t rid;
-};
-
-std::vector<UserEntry> UsersOf(const Network& network, const Computer& computer, DWORD filter)
+// Level 1: the name with the password age, privilege, home folder, comment,
+// flags and script.
+size_t Level1Bytes(const UserEntry& user)
 {
-    std::vector<UserEntry> users;
-    const Domain& domain = network.domains[computer.domain];
-    const std::vector<Account>* described = computer.controller ? &domain.accounts : computer.accounts.get();
-    if (filter == 0 || (filter & FILTER_NORMAL_ACCOUNT)) {
-        auto renamed = [&](uint32_t rid) -> const Account* {
-            if (described)
-                for (const Account& account : *described)
-                    if (account.rid == rid) return &account;
-            return nullptr;
-        };
-        const Account* administrator = renamed(DOMAIN_USER_RID_ADMIN);
-        const Account* guest = renamed(DOMAIN_USER_RID_GUEST);
-        users.push_back({administrator ? administrator->name : WString(u"Administrator"), USER_PRIV_ADMIN,
-                         UF_SCRIPT | UF_NORMAL_ACCOUNT | UF_DONT_EXPIRE_PASSWD, DOMAIN_USER_RID_ADMIN});
-        users.push_back({guest ? guest->name : WString(u"Guest"), USER_PRIV_GUEST,
-                         UF_SCRIPT | UF_ACCOUNTDISABLE | UF_PASSWD_NOTREQD | UF_NORMAL_ACCOUNT | UF_DONT_EXPIRE_PASSWD,
-                         DOMAIN_USER_RID_GUEST});
-        if (described)
-            for (const Account& account : *described)
-                if (account.use == SidTypeUser && account.rid != DOMAIN_USER_RID_ADMIN &&
-                    account.rid != DOMAIN_USER_RID_GUEST)
-                    users.push_back({account.name, USER_PRIV_USER, UF_SCRIPT | UF_NORMAL_ACCOUNT, account.rid});
-    }
-    if ((filter == 0 || (filter & FILTER_INTERDOMAIN_TRUST_ACCOUNT)) && computer.controller) {
-        uint32_t rid = 1000;
-        for (const WString& account : domain.trustAccounts)
-            users.push_back({account, USER_PRIV_USER, UF_SCRIPT | UF_INTERDOMAIN_TRUST_ACCOUNT, ++rid});
-    }
-    return users;
+    const UserDetails& details = *user.details;
+    size_t bytes = sizeof(USER_INFO_1) + TextBytes(*user.name);
+    for (const WString* text : {details.homeDir, user.comment, details.scriptPath})
+        if (text) bytes += TextBytes(*text);
+    return bytes;
+}
+
+void FillLevel1(Records<USER_INFO_1>& records, USER_INFO_1& record, const UserEntry& user)
+{
+    const UserDetails& details = *user.details;
+    records.Text(record.usri1_name, *user.name);
+    record.usri1_password_age = details.passwordAge;
+    record.usri1_priv = details.privilege;
+    records.OptionalText(record.usri1_home_dir, details.homeDir);
+    records.OptionalText(record.usri1_comment, user.comment);
+    record.usri1_flags = details.flags;
+    records.OptionalText(record.usri1_script_path, details.scriptPath);
+}
+
+void FillLevel3(Records<USER_INFO_3>& records, USER_INFO_3& record, const UserEntry& user)
+{
+    const UserDetails& details = *user.details;
+    records.Text(record.usri3_name, *user.name);
+    record.usri3_password_age = details.passwordAge;
+    record.usri3_priv = details.privilege;
+    records.OptionalText(record.usri3_home_dir, details.homeDir);
+    records.OptionalText(record.usri3_comment, user.comment);
+    record.usri3_flags = details.flags;
+    records.OptionalText(record.usri3_script_path, details.scriptPath);
+    records.OptionalText(record.usri3_full_name, details.fullName);
+    records.Text(record.usri3_usr_comment, u"");
+    records.Text(record.usri3_parms, u"");
+    records.OptionalText(record.usri3_workstations, details.workstations);
+    record.usri3_last_logon = details.lastLogon;
+    record.usri3_last_logoff = details.lastLogoff;
+    record.usri3_acct_expires = details.accountExpires;
+    record.usri3_max_storage = details.maxStorage;
+    record.usri3_units_per_week = UNITS_PER_WEEK;
+    if (details.logonHours)
+        records.Bytes(record.usri3_logon_hours, details.logonHours->data(), details.logonHours->size());
+    record.usri3_bad_pw_count = details.badPasswordCount;
+    record.usri3_num_logons = details.logons;
+    records.OptionalText(record.usri3_logon_server, details.logonServer);
+    record.usri3_user_id = user.rid;
+    record.usri3_primary_group_id = user.rid == DOMAIN_USER_RID_GUEST ? 514u : 513u;
+    records.OptionalText(record.usri3_profile, details.profile);
+    records.OptionalText(record.usri3_home_dir_drive, details.homeDirDrive);
 }
 
 }  // namespace
@@ -64,22 +73,13 @@ NET_API_STATUS NetUserEnum(LPCWSTR servername, DWORD level, DWORD filter, LPBYTE
     if (level == 0)
         return HandOut<USER_INFO_0, DWORD, UserEntry>(
             target, users, prefmaxlen, bufptr, entriesread, totalentries, resume_handle,
-            [](const UserEntry& user) { return sizeof(USER_INFO_0) + TextBytes(user.name); },
+            [](const UserEntry& user) { return sizeof(USER_INFO_0) + TextBytes(*user.name); },
             [](Records<USER_INFO_0>& records, size_t i, const UserEntry& user) {
-                records.Text(records[i].usri0_name, user.name);
+                records.Text(records[i].usri0_name, *user.name);
             });
     return HandOut<USER_INFO_1, DWORD, UserEntry>(
-        target, users, prefmaxlen, bufptr, entriesread, totalentries, resume_handle,
-        [](const UserEntry& user) { return sizeof(USER_INFO_1) + TextBytes(user.name) + 3 * TextBytes(u""); },
-        [](Records<USER_INFO_1>& records, size_t i, const UserEntry& user) {
-            USER_INFO_1& record = records[i];
-            records.Text(record.usri1_name, user.name);
-            record.usri1_priv = user.priv;
-            record.usri1_flags = user.flags;
-            records.Text(record.usri1_home_dir, u"");
-            records.Text(record.usri1_comment, u"");
-            records.Text(record.usri1_script_path, u"");
-        });
+        target, users, prefmaxlen, bufptr, entriesread, totalentries, resume_handle, Level1Bytes,
+        [](Records<USER_INFO_1>& records, size_t i, const UserEntry& user) { FillLevel1(records, records[i], user); });
 }
 
 NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level, LPBYTE* bufptr)
@@ -89,42 +89,22 @@ NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level,
     if (level != 0 && level != 1 && level != 3) return ERROR_INVALID_LEVEL;
     Target target;
     if (DWORD status = Reach(servername, "NetUserGetInfo", target)) return status;
-    for (const UserEntry& user : UsersOf(*target.network, *target.computer, 0)) {
-        if (!SameName(user.name, username)) continue;
-        if (level == 0) {
-            Records<USER_INFO_0> records(1);
-            records.Text(records[0].usri0_name, user.name);
-            *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-        } else if (level == 1) {
-            Records<USER_INFO_1> records(1);
-            records.Text(records[0].usri1_name, user.name);
-            records[0].usri1_priv = user.priv;
-            records[0].usri1_flags = user.flags;
-            *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-        } else {
-            Records<USER_INFO_3> records(1);
-            USER_INFO_3& record = records[0];
-            records.Text(record.usri3_name, user.name);
-            record.usri3_priv = user.priv;
-            record.usri3_flags = user.flags;
-            for (WCHAR** text : {&record.usri3_home_dir, &record.usri3_comment, &record.usri3_script_path,
-                                 &record.usri3_full_name, &record.usri3_usr_comment, &record.usri3_parms,
-                                 &record.usri3_workstations, &record.usri3_profile, &record.usri3_home_dir_drive})
-                records.Text(*text, u"");
-            records.Text(record.usri3_logon_server, u"\\\\*");
-            record.usri3_acct_expires = TIMEQ_FOREVER;
-            record.usri3_max_storage = USER_MAXSTORAGE_UNLIMITED;
-            record.usri3_units_per_week = UNITS_PER_WEEK;
-            BYTE hours[21];
-            std::memset(hours, 0xFF, sizeof hours);
-            records.Bytes(record.usri3_logon_hours, hours, sizeof hours);
-            record.usri3_user_id = user.rid;
-            record.usri3_primary_group_id = DOMAIN_GROUP_RID_USERS;
-            *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-        }
-        return *bufptr ? NERR_Success : ERROR_NOT_ENOUGH_MEMORY;
+    UserEntry user{};
+    if (!FindUser(*target.network, *target.computer, username, user)) return NERR_UserNotFound;
+    if (level == 0) {
+        Records<USER_INFO_0> records(1);
+        records.Text(records[0].usri0_name, *user.name);
+        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
+    } else if (level == 1) {
+        Records<USER_INFO_1> records(1);
+        FillLevel1(records, records[0], user);
+        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
+    } else {
+        Records<USER_INFO_3> records(1);
+        FillLevel3(records, records[0], user);
+        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
     }
-    return NERR_UserNotFound;
+    return *bufptr ? NERR_Success : ERROR_NOT_ENOUGH_MEMORY;
 }
 
 NET_API_STATUS NetUserModalsGet(LPCWSTR servername, DWORD level, LPBYTE* bufptr)

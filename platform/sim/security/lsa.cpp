@@ -1,7 +1,10 @@
 // The local security authority of a computer: its policy handle, the
-// domains it trusts, the holders of user rights and its policy records.
+// domains it trusts, the holders of user rights (as its account database
+// gives them: a controller's are its domain's) and its policy records.
+#include <algorithm>
 #include <cstring>
 
+#include "accounts.h"
 #include "ntstatus.h"
 #include "platform/sim/gate.h"
 #include "platform/sim/handle_table.h"
@@ -119,9 +122,26 @@ NTSTATUS NTAPI LsaEnumerateAccountsWithUserRight(LSA_HANDLE PolicyHandle, PLSA_U
     if (DWORD status = InjectedFault(*policy->computer, "LsaEnumerateAccountsWithUserRight"))
         return NtStatusFromWin32(status);
     if (UserRight && !IsUserRight(Unicode(UserRight))) return STATUS_NO_SUCH_PRIVILEGE;
-    // Holders of rights come with the policies of a computer; until a
-    // description can give them, nobody holds any.
-    return STATUS_NO_MORE_ENTRIES;
+    // A controller's authority holds its domain's rights.
+    const AccountDatabase* database = DatabaseOf(*policy->network, *policy->computer);
+    std::vector<Sid> holders;
+    if (database) {
+        if (UserRight) {
+            if (const RightHolders* right = database->FindRight(Unicode(UserRight))) holders = right->holders;
+        } else {
+            // Without a right: every account that holds any, once each.
+            for (const RightHolders& right : database->rights)
+                for (const Sid& sid : right.holders)
+                    if (std::find(holders.begin(), holders.end(), sid) == holders.end()) holders.push_back(sid);
+        }
+    }
+    if (holders.empty()) return STATUS_NO_MORE_ENTRIES;
+    Records<LSA_ENUMERATION_INFORMATION> records(holders.size());
+    for (size_t i = 0; i < holders.size(); ++i) records.SidField(records[i].Sid, holders[i]);
+    *Buffer = records.Finish(BufferKind::Lsa);
+    if (!*Buffer) return STATUS_NO_MEMORY;
+    *CountReturned = static_cast<ULONG>(holders.size());
+    return STATUS_SUCCESS;
 }
 
 NTSTATUS NTAPI LsaQueryInformationPolicy(LSA_HANDLE PolicyHandle, POLICY_INFORMATION_CLASS InformationClass,

@@ -4,29 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "account_generator.h"
 #include "platform/sim/time_math.h"
+#include "random.h"
 
 namespace simnet {
 
 namespace {
-
-// splitmix64: small, fast and the same on every platform.
-class Random {
-public:
-    explicit Random(uint64_t seed) : m_state(seed) {}
-    uint64_t Next()
-    {
-        uint64_t z = (m_state += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
-    bool Chance(uint32_t percent) { return Below(100) < percent; }
-
-private:
-    uint64_t m_state;
-};
 
 struct Version {
     const char* version;
@@ -120,6 +104,8 @@ void WriteDomains(std::ostream& out, const GeneratorOptions& options)
     for (uint32_t d = 0; d < options.domains; ++d) {
         out << "    {\"name\": \"" << DomainName(d) << "\"";
         if (options.domains > 1) out << ", \"trusts\": [\"" << DomainName((d + 1) % options.domains) << "\"]";
+        // The first domain holds the generated accounts (at its controller).
+        if (d == 0 && (options.users || options.groups)) WriteAccounts(out, DomainName(d), options);
         out << "}" << (d + 1 < options.domains ? "," : "") << "\n";
     }
     out << "  ],\n";

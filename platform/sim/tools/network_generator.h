@@ -16,6 +16,10 @@ struct GeneratorOptions {
     // of a 64-bit computer) and services beyond the summary's; 0 to 10,000.
     uint32_t applications = 0;
     uint32_t services = 0;
+    // User accounts and groups of the first domain (its controller answers
+    // for them): 0 to 9,999,999 each.
+    uint32_t users = 0;
+    uint32_t groups = 0;
 };
 
 // D domains, each with a primary controller, a backup controller per 500 of
@@ -26,7 +30,8 @@ struct GeneratorOptions {
 // text of its own; some servers and a few workstations run the web, FTP,
 // mail and telnet services.  On request each computer also holds its
 // installed applications and a service control manager full of services
-// and drivers.
+// and drivers, and the first domain that many user accounts and groups
+// (account_generator.h).
 void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
 
 }  // namespace simnet

@@ -2,7 +2,8 @@
 // and scale tests (what it holds: network_generator.h).  The same arguments
 // always give the same file.
 //
-//   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--seed S] [--out FILE]
+//   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--users U] [--groups G]
+//                   [--seed S] [--out FILE]
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -39,6 +40,10 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.generator.services = static_cast<uint32_t>(number);
         else if (name == "--seed" && numeric)
             arguments.generator.seed = number;
+        else if (name == "--users" && numeric && number <= 9999999)
+            arguments.generator.users = static_cast<uint32_t>(number);
+        else if (name == "--groups" && numeric && number <= 9999999)
+            arguments.generator.groups = static_cast<uint32_t>(number);
         else if (name == "--out")
             arguments.out = value;
         else {
@@ -57,7 +62,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseArguments(argc, argv, arguments, error)) {
         std::cerr << "simnet-generate: " << error
-                  << "\nusage: simnet-generate --computers N [--domains D] [--applications A] [--services S] [--seed S] [--out FILE]\n";
+                  << "\nusage: simnet-generate --computers N [--domains D] [--applications A] [--services S] "
+                     "[--users U] [--groups G] [--seed S] [--out FILE]\n";
         return 2;
     }
     std::ofstream file;

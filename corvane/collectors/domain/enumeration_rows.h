@@ -1,0 +1,34 @@
+// Where the rows of one EnumerationInfo step go: in database-file mode its
+// table, opened once for the step; in host-recordset mode the host's
+// rsSQLConnct recordset, found once for the step by the dispatch-pointer
+// pattern (items "GetSecurity" and "GetSecurity-SharesInfo").
+#pragma once
+
+#include "corvane/database/my_database.h"
+#include "corvane/database/report_row.h"
+#include "platform/ado.h"
+#include "platform/com_ptr.h"
+
+namespace corvane {
+
+class EnumerationRows {
+public:
+    // `query` opens the step's table in database-file mode.
+    EnumerationRows(const WString& dbName, const WString& query);
+    ~EnumerationRows() { Close(); }
+    EnumerationRows(const EnumerationRows&) = delete;
+    EnumerationRows& operator=(const EnumerationRows&) = delete;
+
+    // One row.  Raises E_POINTER when it cannot be written (a table that did
+    // not open, no recordset), so the step ends through its handler with its
+    // error row rather than read as done.
+    void Add(const ReportRow& row);
+    void Close();
+
+private:
+    bool m_databaseFile;
+    MyDatabase m_table;
+    comrt::ComPtr<_Recordset> m_recordset;
+};
+
+}  // namespace corvane

@@ -1,0 +1,69 @@
+#include "privilege_rows.h"
+
+#include <vector>
+
+#include "corvane/database/my_database.h"
+#include "corvane/database/report_row.h"
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/host_utils.h"
+#include "corvane/framework/progress_dlg.h"
+#include "platform/handles.h"
+
+namespace corvane {
+
+namespace {
+
+bool StoreRow(MyDatabase& table, const WString& hostName, const WString& rightText, const WString& userName)
+{
+    ReportRow row;
+    row.Text(OLESTR("Host Name"), hostName).Text(OLESTR("Privilege"), rightText).Text(OLESTR("User Name"), userName);
+    return AddDatabaseRow(table, row);
+}
+
+}  // namespace
+
+int WriteAccountsWithRight(CBaseInfo& collector, LSA_HANDLE policy, PLSA_UNICODE_STRING right,
+                           const WString& rightText, const WString& hostName, const WString& failureStep)
+{
+    platform::LsaMemory<LSA_ENUMERATION_INFORMATION> accounts;
+    ULONG count = 0;
+    // Success converts to ERROR_SUCCESS, so the Windows code alone decides.
+    const DWORD code = LsaNtStatusToWinError(LsaEnumerateAccountsWithUserRight(policy, right, accounts.put(), &count));
+    if (code != ERROR_SUCCESS) {
+        if (code == ERROR_NO_MORE_ITEMS) return 0;  // nobody holds it
+        collector.m_strMessage = OLESTR("Privilege:") + rightText;
+        SetErrorMessage(collector, code, collector.m_strMessage, failureStep, 0, WString());
+        return 0;
+    }
+
+    MyDatabase table;
+    table.Open(collector.m_strDbName, OLESTR("Select * from tblPrivileges where 1=2"), FALSE);
+    if (count == 0) {
+        StoreRow(table, hostName, rightText, OLESTR("None"));
+    } else {
+        for (ULONG i = 0; collector.m_bRunning && i < count; ++i) {
+            GetAccountNameFromSid(collector.m_strMessage, hostName.c_str(), accounts[i].Sid);
+            StoreRow(table, hostName, rightText, collector.m_strMessage);
+        }
+    }
+    table.Close();
+    return 1;
+}
+
+void ForEachUserRight(CBaseInfo& collector, CProgressDlg& dialog,
+                      const std::function<void(PLSA_UNICODE_STRING right, const WString& rightText)>& accountsWithRight)
+{
+    std::vector<LsaString> rights;
+    std::vector<WString> texts;
+    DWORD count = 0;
+    GetAllPrivileges(rights, texts, count);
+    if (count == 0) return;
+    dialog.EnableCancel(TRUE);
+    dialog.SetRange(static_cast<LONG>(count));
+    for (DWORD i = 0; collector.m_bRunning && i < count; ++i) {
+        accountsWithRight(rights[i].get(), texts[i]);
+        dialog.SetPos(static_cast<LONG>(i));
+    }
+}
+
+}  // namespace corvane

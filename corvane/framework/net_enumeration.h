@@ -1,0 +1,103 @@
+// The lists of the network-management family (NetUserEnum, NetGroupEnum,
+// NetLocalGroupEnum, NetLocalGroupGetMembers, NetGroupGetUsers,
+// NetShareEnum), read batch by batch.
+//
+// A computer may hand out a list in several batches even when asked for
+// everything at once: it answers ERROR_MORE_DATA with the records it gave
+// and a resume handle that says where the next call goes on.  A collector
+// that stopped at the first batch would report only part of the list as if
+// it were all of it, so every list is read to its end through the resume
+// handle: ERROR_MORE_DATA means "more follows", never a failure.
+#pragma once
+
+#include <functional>
+
+#include "corvane/framework/base_info.h"
+#include "platform/handles.h"
+#include "platform/netapi.h"
+
+namespace corvane {
+
+class NetEnumeration {
+public:
+    // One call of the list from `*resume` (0 = from the start), which it
+    // moves on; the batch into `*buffer`.
+    using Call = std::function<NET_API_STATUS(LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume)>;
+
+    NetEnumeration() = default;
+    explicit NetEnumeration(Call call) : m_call(std::move(call)) {}
+
+    // The first batch (again from the start after an earlier try); the
+    // batch held before is released.
+    NET_API_STATUS Start();
+    // The batch after one that answered ERROR_MORE_DATA.
+    NET_API_STATUS Next();
+
+    NET_API_STATUS Status() const { return m_status; }
+    // 0 or ERROR_MORE_DATA: the call gave records (perhaps none).
+    bool Answered() const { return m_status == NERR_Success || m_status == ERROR_MORE_DATA; }
+    bool HasRecords() const { return m_buffer && m_read > 0; }
+    DWORD Read() const { return m_read; }
+    // What the computer said the whole list holds, at least what it gave.
+    DWORD Total() const { return m_total > m_read ? m_total : m_read; }
+    template <typename Record>
+    const Record& At(DWORD index) const
+    {
+        return reinterpret_cast<const Record*>(m_buffer.get())[index];
+    }
+    void Free() { m_buffer.reset(); }
+
+    // Hands the batch held, then each later one, to `batch` while
+    // `running()` says so.  Answers 0 when the list was read to its end (or
+    // the run stopped), the status of a later call that failed, or
+    // ERROR_MORE_DATA when a batch said more follows but gave nothing, so
+    // the list cannot go on.
+    NET_API_STATUS ForEachBatch(const std::function<bool()>& running, const std::function<void()>& batch);
+
+private:
+    NET_API_STATUS CallOnce();
+
+    std::function<NET_API_STATUS(LPBYTE*, LPDWORD, LPDWORD, DWORD_PTR*)> m_call;
+    platform::NetBuffer<BYTE> m_buffer;
+    DWORD m_read = 0;
+    DWORD m_total = 0;
+    DWORD_PTR m_resume = 0;
+    NET_API_STATUS m_status = NERR_Success;
+};
+
+// The names a list's failures are reported under: the item, and the step
+// whose "-1" (a plain failure), "-2" (a failed connection) and "-3" (a
+// failure after connecting) forms the reports carry.
+struct EnumerationSteps {
+    WString item;
+    WString step;
+};
+
+// After `listing.Start()`: when the computer answered access denied or a
+// logon failure and bstrInteractive is not "N", connects to it once
+// (ConnectToComputer with `userName`, `password` and `ownerWindow`) and
+// starts the list again.  True when a batch is in hand (0 or
+// ERROR_MORE_DATA); otherwise the failure is reported through
+// SetErrorMessage and false returned.  The collector's last status is the
+// list's status, or the connection's when that failed.
+bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWSTR userName, LPCWSTR password,
+                            HWND ownerWindow, const EnumerationSteps& steps);
+
+// The list read to its end after a first batch was in hand: `batch` for
+// each batch while the run goes on.  A later call that fails is reported
+// with `item` and `failureStep` (the records before it are kept).
+void ReadAllBatches(CBaseInfo& collector, NetEnumeration& listing, const WString& item, const WString& failureStep,
+                    const std::function<void()>& batch);
+
+// The resume handles of the family's calls come as DWORD or DWORD_PTR;
+// these calls take a DWORD one through the DWORD_PTR of NetEnumeration.
+template <typename CallWithDwordResume>
+NET_API_STATUS WithDwordResume(DWORD_PTR* resume, CallWithDwordResume&& call)
+{
+    DWORD handle = static_cast<DWORD>(*resume);
+    NET_API_STATUS status = call(&handle);
+    *resume = handle;
+    return status;
+}
+
+}  // namespace corvane
