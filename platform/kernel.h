@@ -44,8 +44,13 @@ PLATFORM_API HLOCAL WINAPI LocalFree(HLOCAL hMem);
 #define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
 // Only modules that carry message tables can be loaded: "netmsg.dll" (by
 // its bare name or a path into the system directory) and the message files
-// the network's computers hold.  Anything else fails with
-// ERROR_MOD_NOT_FOUND.
+// the network's computers hold, by a local path of this computer or through
+// a computer's administrative share ("\\NAME\ADMIN$\System32\x.dll",
+// "\\NAME\C$\WINDOWS\System32\x.dll"; a bare name is looked for in the
+// system directory, a name without extension gets ".dll").  Anything else
+// fails with ERROR_MOD_NOT_FOUND; the computer's reachability and access
+// rule apply (ERROR_BAD_NETPATH, its denial), another share answers
+// ERROR_BAD_NET_NAME.
 PLATFORM_API HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 

@@ -15,6 +15,11 @@ struct NetworkBuilder::State {
     Json* computer = nullptr;  // the last Computer
     Json* key = nullptr;       // the last Key
     std::string domainName;
+    // The current log: "eventLogs" or "savedLogs", its name, and the
+    // computer (its index) it belongs to.
+    std::string logSection;
+    std::string logName;
+    size_t logComputer = 0;
 
     Json& Computers()
     {
@@ -349,6 +354,110 @@ NetworkBuilder& NetworkBuilder::BinaryValue(const std::string& name, const std::
 NetworkBuilder& NetworkBuilder::TypedValue(const std::string& name, uint32_t type, const std::vector<uint8_t>& bytes)
 {
     m_state->Values("TypedValue")[name] = {{"type", type}, {"hex", Hex(bytes)}};
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::EventLog(const std::string& name)
+{
+    Json& computer = m_state->CurrentComputer("EventLog");
+    if (!computer.contains("eventLogs")) computer["eventLogs"] = Json::object();
+    if (!computer["eventLogs"].contains(name)) computer["eventLogs"][name] = Json::object();
+    m_state->logSection = "eventLogs";
+    m_state->logName = name;
+    m_state->logComputer = m_state->Computers().size();
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::SavedLog(const std::string& path)
+{
+    Json& computer = m_state->CurrentComputer("SavedLog");
+    if (!computer.contains("savedLogs")) computer["savedLogs"] = Json::object();
+    if (!computer["savedLogs"].contains(path)) computer["savedLogs"][path] = Json::object();
+    m_state->logSection = "savedLogs";
+    m_state->logName = path;
+    m_state->logComputer = m_state->Computers().size();
+    m_state->key = nullptr;
+    return *this;
+}
+
+namespace {
+
+Json RecordJson(const EventRecordOptions& record)
+{
+    Json json = {{"id", record.id}, {"source", record.source}};
+    if (record.type != "information") json["type"] = record.type;
+    if (record.category) json["category"] = record.category;
+    if (!record.strings.empty()) json["strings"] = record.strings;
+    if (!record.user.empty()) json["user"] = record.user;
+    if (!record.computer.empty()) json["computer"] = record.computer;
+    if (!record.generated.empty()) json["generated"] = record.generated;
+    if (!record.data.empty()) json["data"] = record.data;
+    if (record.number) json["number"] = record.number;
+    return json;
+}
+
+}  // namespace
+
+struct NetworkBuilder::LogAccess {
+    static Json& Log(State& state, const char* call)
+    {
+        Json& computer = state.CurrentComputer(call);
+        if (state.logName.empty() || state.logComputer != state.Computers().size())
+            throw std::logic_error(std::string("NetworkBuilder::") + call + " needs an EventLog or SavedLog first");
+        return computer[state.logSection][state.logName];
+    }
+};
+
+NetworkBuilder& NetworkBuilder::Record(const EventRecordOptions& record)
+{
+    Json& log = LogAccess::Log(*m_state, "Record");
+    if (!log.contains("records")) log["records"] = Json::array();
+    log["records"].push_back(RecordJson(record));
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ArrivingRecord(const EventRecordOptions& record)
+{
+    Json& log = LogAccess::Log(*m_state, "ArrivingRecord");
+    if (!log.contains("arriving")) log["arriving"] = Json::array();
+    log["arriving"].push_back(RecordJson(record));
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LogDenied()
+{
+    LogAccess::Log(*m_state, "LogDenied")["denied"] = true;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LogFile(const std::string& file)
+{
+    LogAccess::Log(*m_state, "LogFile")["file"] = file;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MessageFile(const std::string& path, const std::string& file)
+{
+    Json& computer = m_state->CurrentComputer("MessageFile");
+    if (!computer.contains("messageFiles")) computer["messageFiles"] = Json::object();
+    computer["messageFiles"][path] = {{"file", file}};
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MessageTable(const std::string& path,
+                                             const std::vector<std::pair<uint32_t, std::string>>& messages,
+                                             uint32_t language)
+{
+    Json& computer = m_state->CurrentComputer("MessageTable");
+    if (!computer.contains("messageFiles")) computer["messageFiles"] = Json::object();
+    Json table = Json::object();
+    for (const auto& [id, text] : messages) table[std::to_string(id)] = text;
+    Json entry = {{"messages", table}};
+    if (language != 0x0409) entry["language"] = language;
+    computer["messageFiles"][path] = std::move(entry);
+    m_state->key = nullptr;
     return *this;
 }
 

@@ -29,6 +29,9 @@
 
 namespace sim {
 
+struct EventLogSet;     // eventlog/event_logs.h
+struct MessageFileSet;  // kernel/message_files.h
+
 // Interned texts and byte strings; the pointers stay valid for the pool's life.
 class TextPool {
 public:
@@ -135,6 +138,8 @@ struct Computer {
     std::shared_ptr<const Registry> registry;
     std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
     std::unique_ptr<std::vector<Service>> services;  // in the order described
+    std::shared_ptr<const EventLogSet> eventLogs;       // its logs and saved log files
+    std::shared_ptr<const MessageFileSet> messageFiles;  // the message DLLs it holds
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

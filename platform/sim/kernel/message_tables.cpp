@@ -180,7 +180,13 @@ std::vector<std::pair<DWORD, WString>> Messages(const Entry* begin, const Entry*
 
 MessageTable::MessageTable(std::vector<std::pair<DWORD, WString>> messages) : m_messages(std::move(messages))
 {
-    std::sort(m_messages.begin(), m_messages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A message given twice (overlapping blocks of a message DLL) keeps its
+    // first text, as the resource's own lookup finds the first block.
+    std::stable_sort(m_messages.begin(), m_messages.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_messages.erase(std::unique(m_messages.begin(), m_messages.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     m_messages.end());
 }
 
 const WString* MessageTable::Find(DWORD id) const

@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services"});
+                         "standardKeys", "services", "eventLogs", "savedLogs", "messageFiles"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -147,6 +147,8 @@ void ReadComputer(const Node& node, Build& build)
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
     if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
+    computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
+    if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

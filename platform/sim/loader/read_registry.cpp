@@ -54,29 +54,6 @@ std::string NumberBytes(T number)
     return bytes;
 }
 
-std::string HexBytes(const Node& node)
-{
-    std::string text = node.Utf8();
-    std::string bytes;
-    int pending = -1;
-    for (char c : text) {
-        if (c == ' ' || c == ',') continue;
-        int digit = (c >= '0' && c <= '9')   ? c - '0'
-                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
-                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
-                                             : -1;
-        if (digit < 0) node.Fail("expected hexadecimal bytes (\"0a ff 10\"), found \"" + text + "\"");
-        if (pending < 0) {
-            pending = digit;
-        } else {
-            bytes.push_back(static_cast<char>(pending * 16 + digit));
-            pending = -1;
-        }
-    }
-    if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
-    return bytes;
-}
-
 class TreeWriter {
 public:
     explicit TreeWriter(TextPool& texts) : m_texts(texts) {}
@@ -304,7 +281,7 @@ void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWrit
     if (json.contains("type")) {
         Fields fields(node, {"type", "hex"});
         uint32_t type = static_cast<uint32_t>(fields.Required("type").Number(0, 0xFFFFFFFF));
-        return writer.Set(key, name, type, fields.Has("hex") ? HexBytes(fields.Required("hex")) : std::string());
+        return writer.Set(key, name, type, fields.Has("hex") ? ReadHexBytes(fields.Required("hex")) : std::string());
     }
     Fields fields(node, {"sz", "expand_sz", "multi_sz", "dword", "dword_be", "qword", "binary", "none", "link"});
     if (json.size() != 1) node.Fail("a value object has exactly one member naming its type");
@@ -323,8 +300,8 @@ void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWrit
         return writer.Set(key, name, REG_DWORD_BIG_ENDIAN, NumberBytes(swapped));
     }
     if (kind == "qword") return writer.Set(key, name, REG_QWORD, NumberBytes(data.Number(0, UINT64_MAX)));
-    if (kind == "binary") return writer.Set(key, name, REG_BINARY, HexBytes(data));
-    return writer.Set(key, name, REG_NONE, HexBytes(data));
+    if (kind == "binary") return writer.Set(key, name, REG_BINARY, ReadHexBytes(data));
+    return writer.Set(key, name, REG_NONE, ReadHexBytes(data));
 }
 
 void ReadKey(const Node& node, RegistryKey& key, TreeWriter& writer, Build& build)

@@ -1,5 +1,5 @@
-// Readers for values that several sections share: addresses, times, SIDs
-// and computer names.
+// Readers for values that several sections share: addresses, times,
+// hexadecimal bytes, SIDs and computer names.
 #include <cstdio>
 
 #include "platform/sim/time_math.h"
@@ -36,6 +36,29 @@ uint64_t ReadTime(const Node& node)
         node.Fail("expected a UTC time \"YYYY-MM-DDTHH:MM:SSZ\" or a date \"YYYY-MM-DD\", found \"" + text + "\"");
     int64_t seconds = DaysFromCivil(year, month, day) * 86400 + hour * 3600 + minute * 60 + second;
     return static_cast<uint64_t>(seconds * kTicksPerSecond + kUnixEpochTicks);
+}
+
+std::string ReadHexBytes(const Node& node)
+{
+    std::string text = node.Utf8();
+    std::string bytes;
+    int pending = -1;
+    for (char c : text) {
+        if (c == ' ' || c == ',') continue;
+        int digit = (c >= '0' && c <= '9')   ? c - '0'
+                    : (c >= 'a' && c <= 'f') ? c - 'a' + 10
+                    : (c >= 'A' && c <= 'F') ? c - 'A' + 10
+                                             : -1;
+        if (digit < 0) node.Fail("expected hexadecimal bytes (\"0a ff 10\"), found \"" + text + "\"");
+        if (pending < 0) {
+            pending = digit;
+        } else {
+            bytes.push_back(static_cast<char>(pending * 16 + digit));
+            pending = -1;
+        }
+    }
+    if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
+    return bytes;
 }
 
 Sid ReadSid(const Node& node)
