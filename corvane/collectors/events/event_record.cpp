@@ -37,7 +37,9 @@ bool IsWholeRecord(const BYTE* record, DWORD available)
 EventRecordTexts RecordTexts(const EVENTLOGRECORD& record)
 {
     const auto* bytes = reinterpret_cast<const BYTE*>(&record);
-    const DWORD limit = record.Length;
+    // The texts, SID and data end before the length the record repeats.
+    const DWORD limit = record.Length >= sizeof(EVENTLOGRECORD) + sizeof(DWORD) ? record.Length - sizeof(DWORD)
+                                                                                 : record.Length;
     EventRecordTexts texts;
     DWORD next = sizeof(EVENTLOGRECORD);
     if (TextAt(bytes, next, limit, texts.source, next)) TextAt(bytes, next, limit, texts.computer, next);

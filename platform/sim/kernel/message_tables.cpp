@@ -97,6 +97,7 @@ constexpr Entry kSystem[] = {
     {1355, u"The specified domain either does not exist or could not be contacted."},
     {1359, u"An internal error occurred."},
     {1392, u"The file or directory is corrupted and unreadable."},
+    {1500, u"The event log file is corrupted."},
     {1722, u"The RPC server is unavailable."},
     {1726, u"The remote procedure call failed."},
     {1753, u"There are no more endpoints available from the endpoint mapper."},
