@@ -19,7 +19,6 @@
 #include <utility>
 #include <vector>
 
-#include "bench/common/corvane_object.h"
 #include "bench/common/peak_memory.h"
 #include "bench/common/report_rows.h"
 #include "corvane/database/report_schema.h"
@@ -53,6 +52,14 @@ double Megabytes(long kilobytes) { return kilobytes / 1024.0; }
 {
     std::fprintf(stderr, "domain-summary-bench: %s\n", what.c_str());
     std::exit(1);
+}
+
+// Calls `member` of `object` by name, with the arguments in their natural
+// order; what it answers is dropped.
+HRESULT CallByName(IDispatch* object, const WCHAR* member, WORD flags, std::vector<VARIANT> args)
+{
+    comrt::OwnedVariant result;
+    return comrt::LateCall(object, member, std::move(args), &result, flags);
 }
 
 // The computers the domain's browser lists: the summary's host list.
@@ -103,15 +110,21 @@ int main(int argc, char** argv)
     long residentBeforeReport = 0, peakOfReport = 0;
     bool peakRestarted = false;
     {
-        std::string failure;
-        comrt::ComPtr<IDispatch> info = bench::CreateCorvaneInfo(errorLog, failure);
-        if (!info) Fail(failure);
+        CLSID clsid{};
+        comrt::ComPtr<IDispatch> info;
+        if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
+            FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, info.PutVoid())))
+            Fail("Corvane.MirelInfo cannot be created");
+        if (FAILED(CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT,
+                              {comrt::BstrArg(errorLog.string())})) ||
+            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {comrt::I4Arg(1)})))
+            Fail("the settings cannot be put");
 
         // The peak of the report alone, not of the network's loading before it.
         residentBeforeReport = bench::ResidentKilobytes();
         peakRestarted = bench::RestartPeak();
         start = Clock::now();
-        called = bench::CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
+        called = CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
                             {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg("Summary"),
                              comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
         reportSeconds = Seconds(start);
