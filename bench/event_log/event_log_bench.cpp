@@ -141,8 +141,8 @@ void InstallNetwork(const Files& files)
         .ExpandValue("EventMessageFile", "%SystemRoot%\\System32\\netevent.dll")
         .ExpandValue("CategoryMessageFile", "%SystemRoot%\\System32\\netevent.dll");
     builder.Key(eventLog + "Tcpip").ExpandValue("EventMessageFile", "%SystemRoot%\\System32\\netevent.dll");
-    builder.Key(eventLog + "Disk").ExpandValue("EventMessageFile",
-                                               "%SystemRoot%\\System32\\iologmsg.dll;%SystemRoot%\\System32\\netevent.dll");
+    builder.Key(eventLog + "Disk")
+        .ExpandValue("EventMessageFile", "%SystemRoot%\\System32\\iologmsg.dll;%SystemRoot%\\System32\\netevent.dll");
     builder.Key(eventLog + "Ledger")
         .ExpandValue("EventMessageFile", "C:\\Ledger\\ledgermsg.dll")
         .ExpandValue("CategoryMessageFile", "C:\\Ledger\\ledgercat.dll");
@@ -209,8 +209,8 @@ Run Report(const fs::path& dir, uint32_t records)
         run.peakRestarted = bench::RestartPeak();
         start = Clock::now();
         run.called = bench::CallByName(info.Get(), OLESTR("GetEventDetails"), DISPATCH_METHOD,
-                                {comrt::BstrArg("SRV"), comrt::BstrArg("System"),
-                                 comrt::BstrArg(run.database.string()), comrt::BstrArg("")});
+                                       {comrt::BstrArg("SRV"), comrt::BstrArg("System"),
+                                        comrt::BstrArg(run.database.string()), comrt::BstrArg("")});
         run.reportSeconds = Seconds(start);
         run.peak = bench::PeakResidentKilobytes();
     }
@@ -225,13 +225,15 @@ Run Report(const fs::path& dir, uint32_t records)
 // (the first ones held in memory, cycled), prepared, in one transaction.
 double RawInsertRowsPerSecond(const fs::path& report, const fs::path& dir, long rows)
 {
-    const char* const columns = "\"Host Name\", \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", "
-                                "\"Source Name\", \"Computer Name\", \"User Name\", Description, Category";
+    const char* const columns =
+        "\"Host Name\", \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", "
+        "\"Source Name\", \"Computer Name\", \"User Name\", Description, Category";
     std::vector<std::vector<std::string>> held;
     sqlite3* source = nullptr;
     if (sqlite3_open_v2(report.c_str(), &source, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) Fail("cannot read rows");
     sqlite3_stmt* select = nullptr;
-    const std::string query = std::string("select ") + columns + " from tblSystem limit " + std::to_string(kRawRowsHeld);
+    const std::string query =
+        std::string("select ") + columns + " from tblSystem limit " + std::to_string(kRawRowsHeld);
     if (sqlite3_prepare_v2(source, query.c_str(), -1, &select, nullptr) != SQLITE_OK) Fail(sqlite3_errmsg(source));
     while (sqlite3_step(select) == SQLITE_ROW) {
         std::vector<std::string> row;
@@ -258,7 +260,8 @@ double RawInsertRowsPerSecond(const fs::path& report, const fs::path& dir, long 
     sqlite3_exec(db, "begin", nullptr, nullptr, nullptr);
     for (long i = 0; i < rows; ++i) {
         const std::vector<std::string>& row = held[static_cast<size_t>(i) % held.size()];
-        for (int c = 0; c < 10; ++c) sqlite3_bind_text(insert, c + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
+        for (int c = 0; c < 10; ++c)
+            sqlite3_bind_text(insert, c + 1, row[c].data(), static_cast<int>(row[c].size()), SQLITE_STATIC);
         sqlite3_step(insert);
         sqlite3_reset(insert);
     }
@@ -274,11 +277,12 @@ void Print(const Run& run)
 {
     std::printf("  %8u records: log file written %6.2f s, network loaded %6.2f s, report %7.2f s (HRESULT 0x%08X)\n",
                 run.records, run.writeSeconds, run.loadSeconds, run.reportSeconds, static_cast<unsigned>(run.called));
-    std::printf("            rows %ld (errors %ld)  %8.0f rows/s   peak %.1f MB, %.1f MB over the %.1f MB resident "
-                "before%s\n",
-                run.rows, run.errors, run.rows / run.reportSeconds, Megabytes(run.peak),
-                Megabytes(run.peak - run.residentBefore), Megabytes(run.residentBefore),
-                run.peakRestarted ? "" : " (peak not restartable: a bound)");
+    std::printf(
+        "            rows %ld (errors %ld)  %8.0f rows/s   peak %.1f MB, %.1f MB over the %.1f MB resident "
+        "before%s\n",
+        run.rows, run.errors, run.rows / run.reportSeconds, Megabytes(run.peak),
+        Megabytes(run.peak - run.residentBefore), Megabytes(run.residentBefore),
+        run.peakRestarted ? "" : " (peak not restartable: a bound)");
 }
 
 }  // namespace
@@ -302,12 +306,14 @@ int main(int argc, char** argv)
 
     const double rate = large.rows / large.reportSeconds;
     std::printf("  raw SQLite inserts of the same rows (prepared, one transaction)  %10.0f rows/s\n", raw);
-    if (raw > 0) std::printf("  report rows/s against raw inserts                                 %9.2f%%\n", 100 * rate / raw);
+    if (raw > 0)
+        std::printf("  report rows/s against raw inserts                                 %9.2f%%\n", 100 * rate / raw);
     std::printf("  rows/s, all records against a tenth                               %9.2f  (1.00: linear)\n",
                 rate / (small.rows / small.reportSeconds));
     std::printf("  memory the report took, all records against a tenth               %+8.1f MB\n",
                 Megabytes((large.peak - large.residentBefore) - (small.peak - small.residentBefore)));
     if (large.rows != records || small.rows != records / 10)
-        std::printf("  ROWS MISSING: %ld of %ld and %ld of %ld stored\n", large.rows, records, small.rows, records / 10);
+        std::printf("  ROWS MISSING: %ld of %ld and %ld of %ld stored\n", large.rows, records, small.rows,
+                    records / 10);
     return 0;
 }

@@ -357,27 +357,36 @@ NetworkBuilder& NetworkBuilder::TypedValue(const std::string& name, uint32_t typ
     return *this;
 }
 
+struct NetworkBuilder::LogAccess {
+    // Makes the log `name` of the current computer's `section` the current log.
+    static void Name(State& state, const char* call, const char* section, const std::string& name)
+    {
+        Json& computer = state.CurrentComputer(call);
+        if (!computer.contains(section)) computer[section] = Json::object();
+        if (!computer[section].contains(name)) computer[section][name] = Json::object();
+        state.logSection = section;
+        state.logName = name;
+        state.logComputer = state.Computers().size();
+        state.key = nullptr;
+    }
+    static Json& Log(State& state, const char* call)
+    {
+        Json& computer = state.CurrentComputer(call);
+        if (state.logName.empty() || state.logComputer != state.Computers().size())
+            throw std::logic_error(std::string("NetworkBuilder::") + call + " needs an EventLog or SavedLog first");
+        return computer[state.logSection][state.logName];
+    }
+};
+
 NetworkBuilder& NetworkBuilder::EventLog(const std::string& name)
 {
-    Json& computer = m_state->CurrentComputer("EventLog");
-    if (!computer.contains("eventLogs")) computer["eventLogs"] = Json::object();
-    if (!computer["eventLogs"].contains(name)) computer["eventLogs"][name] = Json::object();
-    m_state->logSection = "eventLogs";
-    m_state->logName = name;
-    m_state->logComputer = m_state->Computers().size();
-    m_state->key = nullptr;
+    LogAccess::Name(*m_state, "EventLog", "eventLogs", name);
     return *this;
 }
 
 NetworkBuilder& NetworkBuilder::SavedLog(const std::string& path)
 {
-    Json& computer = m_state->CurrentComputer("SavedLog");
-    if (!computer.contains("savedLogs")) computer["savedLogs"] = Json::object();
-    if (!computer["savedLogs"].contains(path)) computer["savedLogs"][path] = Json::object();
-    m_state->logSection = "savedLogs";
-    m_state->logName = path;
-    m_state->logComputer = m_state->Computers().size();
-    m_state->key = nullptr;
+    LogAccess::Name(*m_state, "SavedLog", "savedLogs", path);
     return *this;
 }
 
@@ -398,16 +407,6 @@ Json RecordJson(const EventRecordOptions& record)
 }
 
 }  // namespace
-
-struct NetworkBuilder::LogAccess {
-    static Json& Log(State& state, const char* call)
-    {
-        Json& computer = state.CurrentComputer(call);
-        if (state.logName.empty() || state.logComputer != state.Computers().size())
-            throw std::logic_error(std::string("NetworkBuilder::") + call + " needs an EventLog or SavedLog first");
-        return computer[state.logSection][state.logName];
-    }
-};
 
 NetworkBuilder& NetworkBuilder::Record(const EventRecordOptions& record)
 {

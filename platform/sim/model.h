@@ -138,8 +138,10 @@ struct Computer {
     std::shared_ptr<const Registry> registry;
     std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
     std::unique_ptr<std::vector<Service>> services;  // in the order described
-    std::shared_ptr<const EventLogSet> eventLogs;       // its logs and saved log files
-    std::shared_ptr<const MessageFileSet> messageFiles;  // the message DLLs it holds
+
+    // Its event logs and saved log files, and the message DLLs it holds.
+    std::shared_ptr<const EventLogSet> eventLogs;
+    std::shared_ptr<const MessageFileSet> messageFiles;
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

@@ -80,7 +80,7 @@ struct ComputerOptions {
 // One event record of a log a NetworkBuilder describes; every field has the
 // value a description that leaves it out would get.
 struct EventRecordOptions {
-    uint32_t id = 0;  // the whole 32-bit identifier, severity bits included
+    uint32_t id = 0;                   // the whole 32-bit identifier, severity bits included
     std::string type = "information";  // error, warning, information, auditSuccess, auditFailure, success
     uint32_t category = 0;
     std::string source = "";
@@ -181,8 +181,7 @@ public:
     // A message DLL the computer holds at `path` ("%SystemRoot%\\System32\\x.dll"),
     // read from `file` on this machine; or a message table given inline.
     NetworkBuilder& MessageFile(const std::string& path, const std::string& file);
-    NetworkBuilder& MessageTable(const std::string& path,
-                                 const std::vector<std::pair<uint32_t, std::string>>& messages,
+    NetworkBuilder& MessageTable(const std::string& path, const std::vector<std::pair<uint32_t, std::string>>& messages,
                                  uint32_t language = 0x0409);
 
     // The description written so far (JSON text).

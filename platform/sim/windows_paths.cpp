@@ -62,7 +62,8 @@ DWORD LocateFile(const WCHAR* path, const char* operation, FileLocation& locatio
         const WString& systemRoot = *location.target.computer->systemRoot;
         if (SameName(share, u"ADMIN$")) {
             location.localPath = Joined(systemRoot, rest);
-        } else if (share.size() == 2 && share[1] == u'$' && SameName(share.substr(0, 1), std::u16string_view(systemRoot).substr(0, 1))) {
+        } else if (share.size() == 2 && share[1] == u'$' &&
+                   SameName(share.substr(0, 1), std::u16string_view(systemRoot).substr(0, 1))) {
             location.localPath = WString(systemRoot.substr(0, 2)) + u"\\" + WString(rest);
         } else {
             return ERROR_BAD_NET_NAME;

@@ -45,10 +45,7 @@ int EventInfo::Prepare()
 
 bool EventInfo::IsSavedLog() const { return EqualsNoCase(m_strReportType, kSavedLogs); }
 
-WString EventInfo::ReportTableName() const
-{
-    return OLESTR("tbl") + (IsSavedLog() ? kSavedLogs : m_strReportType);
-}
+WString EventInfo::ReportTableName() const { return OLESTR("tbl") + (IsSavedLog() ? kSavedLogs : m_strReportType); }
 
 bool EventInfo::ReportTableNameIsValid() const
 {

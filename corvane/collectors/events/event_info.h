@@ -83,8 +83,8 @@ public:
     // The message files of the current source and the modules loaded from
     // them, renewed only when the files change.
     MessageModules m_messageModules;
-    MessageModules m_categoryModules;    // own category modules
-    bool m_bCategoryIsMessage = false;   // the message modules serve as category modules
+    MessageModules m_categoryModules;   // own category modules
+    bool m_bCategoryIsMessage = false;  // the message modules serve as category modules
     WString m_strLoadedMessageFile;
     WString m_strMessageFile;
     WString m_strLoadedCategoryFile;

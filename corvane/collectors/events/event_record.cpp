@@ -38,8 +38,8 @@ EventRecordTexts RecordTexts(const EVENTLOGRECORD& record)
 {
     const auto* bytes = reinterpret_cast<const BYTE*>(&record);
     // The texts, SID and data end before the length the record repeats.
-    const DWORD limit = record.Length >= sizeof(EVENTLOGRECORD) + sizeof(DWORD) ? record.Length - sizeof(DWORD)
-                                                                                 : record.Length;
+    const DWORD limit =
+        record.Length >= sizeof(EVENTLOGRECORD) + sizeof(DWORD) ? record.Length - sizeof(DWORD) : record.Length;
     EventRecordTexts texts;
     DWORD next = sizeof(EVENTLOGRECORD);
     if (TextAt(bytes, next, limit, texts.source, next)) TextAt(bytes, next, limit, texts.computer, next);
@@ -48,8 +48,7 @@ EventRecordTexts RecordTexts(const EVENTLOGRECORD& record)
     if (sidLength >= 8 && sidOffset >= sizeof(EVENTLOGRECORD) && sidOffset <= limit && sidLength <= limit - sidOffset) {
         const BYTE* sid = bytes + sidOffset;
         // Revision 1, and room for the subauthorities it counts.
-        if (sid[0] == 1 && sid[1] <= 15 && 8u + 4u * sid[1] <= sidLength)
-            texts.userSid = const_cast<BYTE*>(sid);
+        if (sid[0] == 1 && sid[1] <= 15 && 8u + 4u * sid[1] <= sidLength) texts.userSid = const_cast<BYTE*>(sid);
     }
 
     DWORD at = record.StringOffset;

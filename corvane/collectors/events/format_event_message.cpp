@@ -39,10 +39,10 @@ void EventInfo::FormatEventMessage(const MessageModules& modules, DWORD id, int 
 
     for (const platform::LibraryModule& module : modules.Modules()) {
         while (m_bRunning) {
-            const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY,
-                                                module.handle(), id, kLanguage, texts.buffer.data(),
-                                                static_cast<DWORD>(texts.buffer.size()),
-                                                reinterpret_cast<va_list*>(arguments.data()));
+            const DWORD length =
+                FormatMessageW(FORMAT_MESSAGE_FROM_HMODULE | FORMAT_MESSAGE_ARGUMENT_ARRAY, module.handle(), id,
+                               kLanguage, texts.buffer.data(), static_cast<DWORD>(texts.buffer.size()),
+                               reinterpret_cast<va_list*>(arguments.data()));
             if (length) {
                 text.assign(texts.buffer.data(), length);
                 return;

@@ -150,8 +150,7 @@ void EventInfo::StoreEventRecord()
         texts.category = OLESTR("None");
     } else {
         const MessageModules& categories = m_bCategoryIsMessage ? m_messageModules : m_categoryModules;
-        if (m_bSourceHasCategories && !categories.Empty())
-            FormatEventMessage(categories, record.EventCategory, 1, 0);
+        if (m_bSourceHasCategories && !categories.Empty()) FormatEventMessage(categories, record.EventCategory, 1, 0);
         if (texts.category.empty()) texts.category = OLESTR("(") + Decimal(record.EventCategory) + OLESTR(")");
     }
     row.Text(OLESTR("Category"), texts.category);

@@ -16,8 +16,8 @@
 namespace sim {
 
 struct EventLog {
-    WString name;         // "Application"; for a saved log its path on the computer
-    bool denied = false;  // the log's security refuses the reader: opening it answers ERROR_ACCESS_DENIED
+    WString name;                       // "Application"; for a saved log its path on the computer
+    bool denied = false;                // the log's security refuses the reader: opening it answers ERROR_ACCESS_DENIED
     std::vector<std::string> records;   // oldest first
     std::vector<std::string> arriving;  // written while a reader reads: they join when it reaches the end
     // The records of a log file instead, with its layout when it was loaded.

@@ -19,8 +19,8 @@ namespace sim {
 
 namespace {
 
-constexpr uint16_t kDosSignature = 0x5A4D;   // "MZ"
-constexpr uint32_t kPeSignature = 0x4550;    // "PE\0\0"
+constexpr uint16_t kDosSignature = 0x5A4D;  // "MZ"
+constexpr uint32_t kPeSignature = 0x4550;   // "PE\0\0"
 constexpr uint16_t kPe32 = 0x10B;
 constexpr uint16_t kPe32Plus = 0x20B;
 constexpr uint32_t kResourceDirectoryIndex = 2;
@@ -42,7 +42,7 @@ constexpr char16_t kCp1252High[32] = {
 };
 
 struct Section {
-    uint32_t address;      // RVA
+    uint32_t address;  // RVA
     uint32_t virtualSize;
     uint32_t rawSize;
     uint32_t rawOffset;
@@ -50,10 +50,7 @@ struct Section {
 
 class Image {
 public:
-    explicit Image(std::string_view bytes)
-        : m_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())
-    {
-    }
+    explicit Image(std::string_view bytes) : m_bytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()) {}
 
     const ByteSpan& Bytes() const { return m_bytes; }
 
@@ -94,9 +91,9 @@ public:
             const uint8_t* at = m_bytes.data() + table + uint64_t{i} * 40;
             Section section{ReadU32(at + 12), ReadU32(at + 8), ReadU32(at + 16), ReadU32(at + 20)};
             if (section.rawSize && !m_bytes.Fits(section.rawOffset, section.rawSize))
-                throw FormatError("section " + std::to_string(i + 1) + " (raw data at " +
-                                  HexNumber(section.rawOffset) + ", " + HexNumber(section.rawSize) +
-                                  " bytes) runs past the end of the file (" + HexNumber(m_bytes.size()) + " bytes)");
+                throw FormatError("section " + std::to_string(i + 1) + " (raw data at " + HexNumber(section.rawOffset) +
+                                  ", " + HexNumber(section.rawSize) + " bytes) runs past the end of the file (" +
+                                  HexNumber(m_bytes.size()) + " bytes)");
             m_sections.push_back(section);
         }
     }
@@ -150,8 +147,7 @@ std::vector<DirectoryEntry> ReadDirectory(const ByteSpan& resources, uint32_t of
                                           size_t& budget)
 {
     resources.Require(offset, 16, what);
-    const uint32_t count =
-        uint32_t{resources.U16(offset + 12, what)} + uint32_t{resources.U16(offset + 14, what)};
+    const uint32_t count = uint32_t{resources.U16(offset + 12, what)} + uint32_t{resources.U16(offset + 14, what)};
     resources.Require(uint64_t{offset} + 16, uint64_t{count} * 8, what + " entries");
     if (count > budget) throw FormatError("the resource directory has too many entries");
     budget -= count;
@@ -205,8 +201,7 @@ std::vector<std::pair<DWORD, WString>> ReadMessageTable(const ByteSpan& table, u
         uint64_t at = ReadU32(block + 8);
         const std::string blockName = what + " block " + std::to_string(b + 1);
         if (high < low)
-            throw FormatError(blockName + ": its last id " + HexNumber(high) + " is below its first " +
-                              HexNumber(low));
+            throw FormatError(blockName + ": its last id " + HexNumber(high) + " is below its first " + HexNumber(low));
         for (uint64_t id = low; id <= high; ++id) {
             const std::string entry = blockName + " message " + HexNumber(id);
             const uint16_t length = table.U16(at, entry);
@@ -215,8 +210,7 @@ std::vector<std::pair<DWORD, WString>> ReadMessageTable(const ByteSpan& table, u
             if (flags & ~(kUnicodeText | kUtf8Text))
                 throw FormatError(entry + ": unknown text flags " + HexNumber(flags));
             table.Require(at, length, entry);
-            messages.emplace_back(static_cast<DWORD>(id),
-                                  DecodeText(table, at + 4, length - 4u, flags, codePage));
+            messages.emplace_back(static_cast<DWORD>(id), DecodeText(table, at + 4, length - 4u, flags, codePage));
             at += length;
         }
     }
@@ -247,8 +241,7 @@ std::shared_ptr<const MessageResources> ReadPeMessageTables(std::string_view byt
                 directory.Require(language.offset, 16, what + " data entry");
                 const uint8_t* entry = directory.data() + language.offset;
                 const ByteSpan table = image.At(ReadU32(entry), ReadU32(entry + 4), what);
-                resources->Add(static_cast<uint16_t>(language.id),
-                               ReadMessageTable(table, ReadU32(entry + 8), what));
+                resources->Add(static_cast<uint16_t>(language.id), ReadMessageTable(table, ReadU32(entry + 8), what));
             }
         }
     }

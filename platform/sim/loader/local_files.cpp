@@ -13,8 +13,7 @@ std::string LocalFileName(const Node& node, const Build& build)
     std::filesystem::path path(name);
     if (path.is_relative()) path = std::filesystem::path(build.directory) / path;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
-        node.Fail("no such file: \"" + path.string() + "\"");
+    if (!std::filesystem::is_regular_file(path, error)) node.Fail("no such file: \"" + path.string() + "\"");
     return path.string();
 }
 

@@ -40,8 +40,8 @@ std::string Header(uint32_t start, uint32_t end, uint32_t next, uint32_t oldest,
 std::string EofRecord(uint32_t begin, uint32_t end, uint32_t next, uint32_t oldest)
 {
     std::string eof;
-    for (uint32_t value : {kEofSize, 0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u, begin, end, next, oldest,
-                           kEofSize})
+    for (uint32_t value :
+         {kEofSize, 0x11111111u, 0x22222222u, 0x33333333u, 0x44444444u, begin, end, next, oldest, kEofSize})
         U32(eof, value);
     return eof;
 }
@@ -168,8 +168,7 @@ bool EvtFileWriter::Finish()
     const std::string eof = EofRecord(kHeaderSize, end, m_next, m_oldest);
     if (std::fwrite(eof.data(), 1, eof.size(), m_file) != eof.size()) m_failed = true;
     const std::string header = Header(kHeaderSize, end, m_next, m_oldest, end + kEofSize, 0);
-    if (std::fseek(m_file, 0, SEEK_SET) != 0 ||
-        std::fwrite(header.data(), 1, header.size(), m_file) != header.size())
+    if (std::fseek(m_file, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), m_file) != header.size())
         m_failed = true;
     if (std::fclose(m_file) != 0) m_failed = true;
     m_file = nullptr;

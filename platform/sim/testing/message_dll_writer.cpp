@@ -135,10 +135,10 @@ std::string MessageDllBytes(const std::vector<MessageTableSpec>& tables, const M
     U32(image, 0x4550);  // "PE\0\0"
     const uint16_t optionalSize = options.pe32Plus ? 240 : 224;
     U16(image, options.pe32Plus ? 0x8664 : 0x014C);  // machine
-    U16(image, 1);                                    // sections
-    U32(image, 0);                                    // time stamp
-    U32(image, 0);                                    // symbol table
-    U32(image, 0);                                    // symbols
+    U16(image, 1);                                   // sections
+    U32(image, 0);                                   // time stamp
+    U32(image, 0);                                   // symbol table
+    U32(image, 0);                                   // symbols
     U16(image, optionalSize);
     U16(image, 0x2102);  // DLL, 32-bit machine, executable image
 
@@ -146,26 +146,26 @@ std::string MessageDllBytes(const std::vector<MessageTableSpec>& tables, const M
     U16(image, options.pe32Plus ? 0x20B : 0x10B);
     image.push_back(14);  // linker version
     image.push_back(0);
-    U32(image, 0);                                      // size of code
-    U32(image, static_cast<uint32_t>(raw.size()));      // initialized data
-    U32(image, 0);                                      // uninitialized data
-    U32(image, 0);                                      // entry point: none
-    U32(image, kDllResourceAddress);                    // base of code
+    U32(image, 0);                                           // size of code
+    U32(image, static_cast<uint32_t>(raw.size()));           // initialized data
+    U32(image, 0);                                           // uninitialized data
+    U32(image, 0);                                           // entry point: none
+    U32(image, kDllResourceAddress);                         // base of code
     if (!options.pe32Plus) U32(image, kDllResourceAddress);  // base of data
     if (options.pe32Plus)
         U64(image, 0x180000000ull);
     else
         U32(image, 0x10000000);
-    U32(image, 0x1000);  // section alignment
-    U32(image, 0x200);   // file alignment
+    U32(image, 0x1000);                                     // section alignment
+    U32(image, 0x200);                                      // file alignment
     for (int i = 0; i < 4; ++i) U16(image, i < 2 ? 6 : 0);  // OS version, image version
     U16(image, 6);                                          // subsystem version
     U16(image, 0);
-    U32(image, 0);  // Win32 version
+    U32(image, 0);                                                                              // Win32 version
     U32(image, kDllResourceAddress + ((static_cast<uint32_t>(raw.size()) + 0xFFF) & ~0xFFFu));  // size of image
-    U32(image, 0x200);  // size of headers
-    U32(image, 0);      // checksum
-    U16(image, 2);      // subsystem: Windows GUI
+    U32(image, 0x200);                                                                          // size of headers
+    U32(image, 0);                                                                              // checksum
+    U16(image, 2);  // subsystem: Windows GUI
     U16(image, 0x0140);
     for (int i = 0; i < 4; ++i) {
         if (options.pe32Plus)

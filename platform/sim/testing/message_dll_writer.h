@@ -17,7 +17,7 @@ namespace simtest {
 struct MessageTableSpec {
     uint16_t language = 0x0409;
     std::vector<std::pair<uint32_t, std::u16string>> messages;  // any order
-    bool unicode = true;  // false: ANSI entries (characters below 256 only)
+    bool unicode = true;                                        // false: ANSI entries (characters below 256 only)
 };
 
 struct MessageDllOptions {
@@ -29,9 +29,9 @@ struct MessageDllOptions {
 std::string MessageDllBytes(const std::vector<MessageTableSpec>& tables, const MessageDllOptions& options = {});
 
 // Where the parts of a written DLL lie, for tests that damage one of them.
-constexpr uint32_t kDllPeOffset = 0x40;           // the PE signature
+constexpr uint32_t kDllPeOffset = 0x40;                 // the PE signature
 constexpr uint32_t kDllSectionTable = 0x40 + 24 + 224;  // with a PE32 optional header
-constexpr uint32_t kDllResourceStart = 0x200;     // the .rsrc section's raw data
-constexpr uint32_t kDllResourceAddress = 0x1000;  // its RVA
+constexpr uint32_t kDllResourceStart = 0x200;           // the .rsrc section's raw data
+constexpr uint32_t kDllResourceAddress = 0x1000;        // its RVA
 
 }  // namespace simtest

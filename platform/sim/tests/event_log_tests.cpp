@@ -8,12 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ado/testing/ado_testing.h"
+#include "file_test.h"
 #include "platform/eventlog.h"
 #include "platform/handles.h"
 #include "platform/mpr.h"
-#include "platform/sim/testing/evt_writer.h"
-#include "sim_test.h"
 
 using namespace simtest;
 using platform::EventLogHandle;
@@ -38,8 +36,17 @@ struct ReadRecord {
 ReadRecord Decode(const BYTE* bytes)
 {
     const auto* record = reinterpret_cast<const EVENTLOGRECORD*>(bytes);
-    ReadRecord out{record->RecordNumber, record->TimeGenerated, record->TimeWritten, record->EventID,
-                   record->EventType, record->EventCategory, {}, {}, {}, {}, {}};
+    ReadRecord out{record->RecordNumber,
+                   record->TimeGenerated,
+                   record->TimeWritten,
+                   record->EventID,
+                   record->EventType,
+                   record->EventCategory,
+                   {},
+                   {},
+                   {},
+                   {},
+                   {}};
     const auto* source = reinterpret_cast<const WCHAR*>(bytes + sizeof(EVENTLOGRECORD));
     out.source = N(source);
     out.computer = N(source + WideLength(source) + 1);
@@ -118,17 +125,7 @@ std::vector<EvtRecord> MakeRecords(uint32_t first, uint32_t count, size_t paddin
     return records;
 }
 
-class EventLogs : public SimTest {
-protected:
-    std::string File(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = dir_.File(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
-
-    ado_testing::TempDirectory dir_;
-};
+class EventLogs : public FileTest {};
 
 TEST_F(EventLogs, ReadsWholeRecordsInOrderWithTheirFields)
 {
@@ -211,7 +208,12 @@ TEST_F(EventLogs, AReadAnswersTheSizeNeededAndKeepsItsPlace)
 
 TEST_F(EventLogs, ReadsOnlySequentiallyForwardsWithinTheLargestBuffer)
 {
-    sim::NetworkBuilder().Workgroup("W").Computer("HERE").EventLog("Application").Record({.id = 1, .source = "A"}).Install();
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .EventLog("Application")
+        .Record({.id = 1, .source = "A"})
+        .Install();
     EventLogHandle log(OpenEventLogW(nullptr, u"Application"));
     std::vector<BYTE> buffer(0x80000);
     DWORD read = 0, needed = 0;
@@ -233,8 +235,8 @@ TEST_F(EventLogs, ReadsOnlySequentiallyForwardsWithinTheLargestBuffer)
         EXPECT_FALSE(ReadEventLogW(log.handle(), c.flags, 1, buffer.data(), c.size, &read, &needed)) << c.flags;
         EXPECT_EQ(GetLastError(), c.error) << c.flags;
     }
-    EXPECT_FALSE(ReadEventLogW(log.handle(), EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ, 0, buffer.data(),
-                               0x100, nullptr, &needed));
+    EXPECT_FALSE(ReadEventLogW(log.handle(), EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ, 0, buffer.data(), 0x100,
+                               nullptr, &needed));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(ReadAll(log.handle(), 0x7FFFF).size(), 1u);  // the largest buffer there is
 }
@@ -506,8 +508,7 @@ TEST_F(EventLogs, DamagedLogFilesAreRefusedWithWhatIsWrong)
             ADD_FAILURE() << "accepted";
         } catch (const sim::LoadError& error) {
             const std::string message = error.what();
-            EXPECT_NE(message.find("/computers/0/eventLogs/System/file: " + file + ": "), std::string::npos)
-                << message;
+            EXPECT_NE(message.find("/computers/0/eventLogs/System/file: " + file + ": "), std::string::npos) << message;
             EXPECT_NE(message.find(c.message), std::string::npos) << message;
         }
     }
@@ -579,8 +580,9 @@ TEST_F(EventLogs, LogDescriptionsAreChecked)
 
 TEST_F(EventLogs, ARecordLongerThanAnyReadIsRefused)
 {
-    const std::string json = R"({"computers": [{"name": "A", "eventLogs": {"System": {"records": [{"id": 1, "source": "S", "data": ")" +
-                             std::string(2 * 0x80000, 'a') + R"("}]}}}]})";
+    const std::string json =
+        R"({"computers": [{"name": "A", "eventLogs": {"System": {"records": [{"id": 1, "source": "S", "data": ")" +
+        std::string(2 * 0x80000, 'a') + R"("}]}}}]})";
     try {
         sim::ParseNetwork(json, "test.json");
         ADD_FAILURE() << "accepted";

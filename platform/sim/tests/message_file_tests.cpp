@@ -6,12 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/ado/testing/ado_testing.h"
+#include "file_test.h"
 #include "platform/handles.h"
 #include "platform/kernel.h"
-#include "platform/sim/testing/evt_writer.h"
 #include "platform/sim/testing/message_dll_writer.h"
-#include "sim_test.h"
 
 using namespace simtest;
 using platform::LibraryModule;
@@ -44,16 +42,9 @@ std::string Format(HMODULE module, DWORD id, DWORD language, std::vector<const W
     return N(text);
 }
 
-class MessageFiles : public SimTest {
+class MessageFiles : public FileTest {
 protected:
-    std::string Dll(const std::string& name, const std::string& bytes)
-    {
-        const std::string path = dir_.File(name);
-        WriteBytes(path, bytes);
-        return path;
-    }
-
-    ado_testing::TempDirectory dir_;
+    std::string Dll(const std::string& name, const std::string& bytes) { return File(name, bytes); }
 };
 
 TEST_F(MessageFiles, MessageDllsAreFormattedInTheLanguageAskedFor)
@@ -114,7 +105,8 @@ TEST_F(MessageFiles, InlineTablesEndTheirMessagesAsTheMessageCompilerDoes)
         .MessageTable("C:\\Program Files\\Ledger\\ledgermsg.dll", {{0x40000064, "Ledger %1 started."}, {7, "Seven"}})
         .MessageTable("C:\\Program Files\\Ledger\\german.dll", {{1, "Eins"}}, kGerman)
         .Install();
-    LibraryModule ledger(LoadLibraryExW(u"c:\\program files\\ledger\\LEDGERMSG.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    LibraryModule ledger(
+        LoadLibraryExW(u"c:\\program files\\ledger\\LEDGERMSG.DLL", nullptr, LOAD_LIBRARY_AS_DATAFILE));
     ASSERT_TRUE(ledger);
     EXPECT_EQ(Format(ledger.handle(), 0x40000064, kEnglish, {u"2.1"}), "Ledger 2.1 started.\r\n");
     EXPECT_EQ(Format(ledger.handle(), 7, kEnglish), "Seven\r\n");
@@ -174,7 +166,8 @@ TEST_F(MessageFiles, MessageFilesAreReachedThroughTheAdministrativeShare)
             EXPECT_TRUE(module);
         }
     }
-    LibraryModule module(LoadLibraryExW(u"\\\\SRV\\C$\\WINNT\\System32\\svcmsg.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    LibraryModule module(
+        LoadLibraryExW(u"\\\\SRV\\C$\\WINNT\\System32\\svcmsg.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
     EXPECT_EQ(Format(module.handle(), 1, kEnglish), "On SRV\r\n");
 }
 
@@ -250,8 +243,7 @@ TEST_F(MessageFiles, MessageFileDescriptionsAreChecked)
          "either \"file\""},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"messages": {"one": "x"}}}}]})",
          "/computers/0/messageFiles/C:\\x.dll/messages/one: expected a number"},
-        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"messages": {"1": 2}}}}]})",
-         "expected a text"},
+        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"messages": {"1": 2}}}}]})", "expected a text"},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"file": "/nonexistent.dll"}}}]})",
          "no such file"},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\WINDOWS\\x.dll": {"messages": {}},

@@ -45,15 +45,14 @@ protected:
     // message DLL holds German texts only.
     sim::NetworkBuilder Network()
     {
-        const std::string netevent = Write(
-            "netevent.dll",
-            simtest::MessageDllBytes({{1033,
-                                       {{0x40001B7C, u"The %1 service entered the %2 state.\r\n"},
-                                        {3, u"Service State\r\n"}}},
-                                      {1031, {{0x40001B7C, u"Der Dienst %1 ist jetzt %2.\r\n"}}}}));
+        const std::string netevent =
+            Write("netevent.dll",
+                  simtest::MessageDllBytes(
+                      {{1033, {{0x40001B7C, u"The %1 service entered the %2 state.\r\n"}, {3, u"Service State\r\n"}}},
+                       {1031, {{0x40001B7C, u"Der Dienst %1 ist jetzt %2.\r\n"}}}}));
         const std::string ledger =
-            Write("ledgermsg.dll", simtest::MessageDllBytes({{1031, {{0x40000064, u"Hauptbuch %1.\r\n"}}}},
-                                                            {.pe32Plus = true}));
+            Write("ledgermsg.dll",
+                  simtest::MessageDllBytes({{1031, {{0x40000064, u"Hauptbuch %1.\r\n"}}}}, {.pe32Plus = true}));
         sim::NetworkBuilder builder;
         builder.Workgroup("WORK").Computer("HERE");
         builder.Computer("SRV", {.major = 5, .minor = 2, .systemRoot = "C:\\WINDOWS"}).StandardKeys();
@@ -86,11 +85,12 @@ TEST_F(EventFiles, ASavedLogFileIsReportedWithTheDescriptionsOfTheComputersDlls)
         sim::NetworkBuilder builder = Network();
         builder.SavedLog("C:\\Backups\\System.evt").LogFile(file).Install();
         Run("SRV", "Saved Logs", "C:\\Backups\\System.evt");
-        const Rows rows = LogRows("tblSaved Logs", "\"Event Date\", \"Event Time\", \"Event ID\", Description, Category");
+        const Rows rows =
+            LogRows("tblSaved Logs", "\"Event Date\", \"Event Time\", \"Event ID\", Description, Category");
         ASSERT_EQ(rows.size(), records.size());
-        EXPECT_EQ(rows[0], (std::vector<std::string>{"06/03/13", "16:20:00", "7036",
-                                                     "The Telnet service entered the running state.\r\n",
-                                                     "Service State\r\n"}));
+        EXPECT_EQ(rows[0],
+                  (std::vector<std::string>{"06/03/13", "16:20:00", "7036",
+                                            "The Telnet service entered the running state.\r\n", "Service State\r\n"}));
         EXPECT_EQ(rows[23][1], "16:43:00");
         EXPECT_EQ(rows[23][3], "The W32Time service entered the running state.\r\n");
         EXPECT_EQ(Errors(), Rows{});

@@ -74,18 +74,20 @@ TEST(EventParts, TheTextsARowStores)
     EXPECT_EQ(ToUtf8(corvane::FallbackDescription(0xC0000409, OLESTR("Disk"), {OLESTR("a"), OLESTR("")})),
               "The description for the Event ID(C0000409) in source Disk could not be found. It contains the "
               "following insertion string(s) : a, , ");
-    const std::pair<WORD, const char*> types[] = {{0, "Unknown"},         {1, "Error Event"},   {2, "Warning"},
-                                                  {3, "Unknown"},         {4, "Information"},   {8, "Success Audit"},
-                                                  {16, "Failure Audit"},  {32, "Unknown"}};
+    const std::pair<WORD, const char*> types[] = {{0, "Unknown"},        {1, "Error Event"}, {2, "Warning"},
+                                                  {3, "Unknown"},        {4, "Information"}, {8, "Success Audit"},
+                                                  {16, "Failure Audit"}, {32, "Unknown"}};
     for (const auto& [type, text] : types) EXPECT_EQ(ToUtf8(corvane::EventTypeText(type)), text) << type;
 }
 
 TEST(EventParts, TheReportTableIsNamedAfterTheLog)
 {
     EventInfo info;
-    for (const auto& [type, table] : std::vector<std::pair<const char*, const char*>>{
-             {"System", "tblSystem"}, {"Saved Logs", "tblSaved Logs"}, {"sAVED lOGS", "tblSaved Logs"},
-             {"DNS Server", "tblDNS Server"}}) {
+    for (const auto& [type, table] :
+         std::vector<std::pair<const char*, const char*>>{{"System", "tblSystem"},
+                                                          {"Saved Logs", "tblSaved Logs"},
+                                                          {"sAVED lOGS", "tblSaved Logs"},
+                                                          {"DNS Server", "tblDNS Server"}}) {
         info.m_strReportType = FromUtf8(type);
         EXPECT_EQ(ToUtf8(info.ReportTableName()), table);
     }
@@ -121,7 +123,10 @@ TEST(EventParts, TextsOutsideARecordCountAsAbsent)
         {"strings offset in the fixed part", record(36, 8), "Src", true, {}},
         {"SID past its end", record(44, 0x7000), "Src", false, {OLESTR("one"), OLESTR("two")}},
         {"SID longer than the record", record(40, 0x7000), "Src", false, {OLESTR("one"), OLESTR("two")}},
-        {"SID of another revision", record(static_cast<size_t>(good[44]) | (good[45] << 8), 2, 1), "Src", false,
+        {"SID of another revision",
+         record(static_cast<size_t>(good[44]) | (good[45] << 8), 2, 1),
+         "Src",
+         false,
          {OLESTR("one"), OLESTR("two")}},
     };
     for (const Case& c : cases) {

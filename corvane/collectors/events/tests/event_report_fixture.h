@@ -47,9 +47,9 @@ protected:
 
     void Run(const std::string& server, const std::string& log, const std::string& file = "")
     {
-        ASSERT_EQ(Call(OLESTR("GetEventDetails"),
-                       {Arg(FromUtf8(server)), Arg(FromUtf8(log)), Db(), Arg(FromUtf8(file))}),
-                  S_OK);
+        ASSERT_EQ(
+            Call(OLESTR("GetEventDetails"), {Arg(FromUtf8(server)), Arg(FromUtf8(log)), Db(), Arg(FromUtf8(file))}),
+            S_OK);
     }
 
     // The rows of a log table, the given columns of each.

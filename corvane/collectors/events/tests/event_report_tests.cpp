@@ -37,9 +37,10 @@ sim::NetworkBuilder SourcesNetwork()
                    std::string(kLedger) + "ledgercat.dll");
     RegisterSource(builder, "System", "Broken", system + "gone.dll");
     RegisterSource(builder, "System", "Empty", "");
-    builder.MessageTable(system + "netevent.dll", {{0x40001B7C, "The %1 service entered the %2 state."},
-                                                   {0xC0000A01, "Disk %1 has a bad block."},
-                                                   {3, "Service State"}})
+    builder
+        .MessageTable(system + "netevent.dll", {{0x40001B7C, "The %1 service entered the %2 state."},
+                                                {0xC0000A01, "Disk %1 has a bad block."},
+                                                {3, "Service State"}})
         .MessageTable(system + "tcpmsg.dll", {{0xC0001068, "The address %1 is in use by %2.%nCheck %3."}})
         .MessageTable(system + "iologmsg.dll", {{1, "Unrelated."}})
         .MessageTable(std::string(kLedger) + "ledgermsg.dll",
@@ -146,17 +147,17 @@ TEST_F(EventDetails, EveryColumnOfARecord)
                               "\"Host Name\", \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", "
                               "\"Source Name\", \"Computer Name\", \"User Name\", substr(Description, 1, 37)");
     const std::string fallback = "The description for the Event ID(";
-    EXPECT_EQ(rows, (Rows{
-                        {"SRV", "06/03/13", "14:05:09", "2561", "Error Event", "Disk", "SRV.corp.example",
-                         "NT AUTHORITY\\SYSTEM", fallback + "C000"},
-                        {"SRV", "06/03/13", "14:05:09", "2", "Warning", "Ledger", "SRV", "N/A", fallback + "8000"},
-                        {"SRV", "06/03/13", "14:05:09", "1", "Success Audit", "Security", "SRV", "Unknown Account",
-                         fallback + "1) i"},
-                        {"SRV", "06/03/13", "14:05:09", "2", "Failure Audit", "Security", "SRV", "N/A",
-                         fallback + "2) i"},
-                        {"SRV", "06/03/13", "14:05:09", "3", "Unknown", "Security", "SRV", "N/A", fallback + "3) i"},
-                        {"SRV", "06/03/13", "14:05:09", "4", "Unknown", "Security", "SRV", "N/A", fallback + "4) i"},
-                    }));
+    EXPECT_EQ(rows,
+              (Rows{
+                  {"SRV", "06/03/13", "14:05:09", "2561", "Error Event", "Disk", "SRV.corp.example",
+                   "NT AUTHORITY\\SYSTEM", fallback + "C000"},
+                  {"SRV", "06/03/13", "14:05:09", "2", "Warning", "Ledger", "SRV", "N/A", fallback + "8000"},
+                  {"SRV", "06/03/13", "14:05:09", "1", "Success Audit", "Security", "SRV", "Unknown Account",
+                   fallback + "1) i"},
+                  {"SRV", "06/03/13", "14:05:09", "2", "Failure Audit", "Security", "SRV", "N/A", fallback + "2) i"},
+                  {"SRV", "06/03/13", "14:05:09", "3", "Unknown", "Security", "SRV", "N/A", fallback + "3) i"},
+                  {"SRV", "06/03/13", "14:05:09", "4", "Unknown", "Security", "SRV", "N/A", fallback + "4) i"},
+              }));
     EXPECT_EQ(Errors(), Rows{});
 }
 
@@ -349,12 +350,13 @@ TEST_F(EventDetails, SavedLogsGoToTheirTableInAnyLetterCase)
     Run("SRV", "SAVED LOGS", "C:\\Logs\\Other.evt");
     // A saved log names no log: its sources are found under the logs the
     // computer has.
-    EXPECT_EQ(LogRows("tblSaved Logs", "\"Host Name\", \"Source Name\", Description, Category"),
-              (Rows{{"SRV", "Service Control Manager", "The DNS service entered the stopped state.\r\n",
-                     "Service State\r\n"},
-                    {"SRV", "Ledger", "Ledger used 100  of z.\r\nIt''s done.\r\n", "Posting\r\n"}}));
+    EXPECT_EQ(
+        LogRows("tblSaved Logs", "\"Host Name\", \"Source Name\", Description, Category"),
+        (Rows{{"SRV", "Service Control Manager", "The DNS service entered the stopped state.\r\n", "Service State\r\n"},
+              {"SRV", "Ledger", "Ledger used 100  of z.\r\nIt''s done.\r\n", "Posting\r\n"}}));
     EXPECT_EQ(Errors(), (Rows{{"SRV", "SAVED LOGS", "2", "EventLog"}}));
-    EXPECT_EQ(Query("select ReportName, ReportStatus from tblStatus"), (Rows{{"saved logs", "D"}, {"SAVED LOGS", "D"}}));
+    EXPECT_EQ(Query("select ReportName, ReportStatus from tblStatus"),
+              (Rows{{"saved logs", "D"}, {"SAVED LOGS", "D"}}));
 }
 
 TEST_F(EventDetails, ReadingFailuresAreReportedAndEndTheLog)
@@ -362,7 +364,7 @@ TEST_F(EventDetails, ReadingFailuresAreReportedAndEndTheLog)
     struct Case {
         const char* what;
         std::function<void(sim::NetworkBuilder&)> fault;
-        Rows errors;  // Src, ReportName, ErrorNumber, ErrorItemName
+        Rows errors;       // Src, ReportName, ErrorNumber, ErrorItemName
         std::string line;  // how the first log line starts
     };
     const Case cases[] = {
