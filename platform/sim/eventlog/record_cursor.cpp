@@ -1,5 +1,7 @@
 #include "record_cursor.h"
 
+#include "platform/sim/format_error.h"
+
 namespace sim {
 
 RecordCursor::RecordCursor(const EventLog& log) : m_log(log)
@@ -28,6 +30,10 @@ const std::string* RecordCursor::Peek()
             m_at = m_file->RecordStart(m_at, m_layout);
             if (m_at == m_layout.end) return nullptr;
             m_next = m_file->ReadRecord(m_at, m_layout, m_record);
+            // A file rewritten since it was checked may no longer lead to
+            // its end-of-file record.
+            m_walked += m_record.size();
+            if (m_walked > m_layout.fileSize) throw FormatError("the records do not lead to the end-of-file record");
             m_peeked = true;
         }
         return &m_record;

@@ -30,6 +30,7 @@ private:
     EvtLayout m_layout;
     uint32_t m_at = 0;  // a log file: the next record's offset
     uint32_t m_next = 0;
+    uint64_t m_walked = 0;  // bytes read since the oldest record: never more than the file
     bool m_peeked = false;
     std::string m_record;
 };

@@ -90,7 +90,7 @@ public:
         for (uint16_t i = 0; i < sectionCount; ++i) {
             const uint8_t* at = m_bytes.data() + table + uint64_t{i} * 40;
             Section section{ReadU32(at + 12), ReadU32(at + 8), ReadU32(at + 16), ReadU32(at + 20)};
-            if (section.rawSize && !m_bytes.Fits(section.rawOffset, section.rawSize))
+            if (!m_bytes.Fits(section.rawOffset, section.rawSize))
                 throw FormatError("section " + std::to_string(i + 1) + " (raw data at " + HexNumber(section.rawOffset) +
                                   ", " + HexNumber(section.rawSize) + " bytes) runs past the end of the file (" +
                                   HexNumber(m_bytes.size()) + " bytes)");
