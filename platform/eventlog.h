@@ -21,6 +21,9 @@
 #define EVENTLOG_AUDIT_SUCCESS 0x0008
 #define EVENTLOG_AUDIT_FAILURE 0x0010
 
+// A log file that is not a well-formed event log (or a damaged record in it).
+#define ERROR_EVENTLOG_FILE_CORRUPT 1500L
+
 // The fixed part of a record (56 bytes); the source name and the computer
 // name follow as terminated texts, then the user SID, the insertion
 // strings and the data at the offsets given (from the record's start).
@@ -44,15 +47,25 @@ struct EVENTLOGRECORD {
 };
 typedef EVENTLOGRECORD* PEVENTLOGRECORD;
 
-// Null with the last error (ERROR_ACCESS_DENIED, ERROR_BAD_NETPATH ...).
-// An unknown log name opens the Application log, as Windows does.
+// Null with the last error (ERROR_ACCESS_DENIED for the computer's denial
+// or a log whose security refuses the reader, ERROR_BAD_NETPATH ...).  An
+// unknown log name opens the Application log, as Windows does.
 PLATFORM_API HANDLE WINAPI OpenEventLogW(LPCWSTR lpUNCServerName, LPCWSTR lpSourceName);
-// ERROR_FILE_NOT_FOUND when the computer holds no such saved log.
+// The saved log file at lpFileName, a path on the server (or through its
+// administrative share).  ERROR_FILE_NOT_FOUND when the computer holds no
+// such saved log, ERROR_EVENTLOG_FILE_CORRUPT when its file is damaged.
 PLATFORM_API HANDLE WINAPI OpenBackupEventLogW(LPCWSTR lpUNCServerName, LPCWSTR lpFileName);
+// The records the handle can see now (those written while it reads join
+// once it has reached the end).
 PLATFORM_API BOOL WINAPI GetNumberOfEventLogRecords(HANDLE hEventLog, PDWORD NumberOfRecords);
-// Whole records only: FALSE with ERROR_INSUFFICIENT_BUFFER and
-// *pnMinNumberOfBytesNeeded when the next one does not fit (the position
-// stays), ERROR_HANDLE_EOF at the end.
+// EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ: as many whole records
+// as fit, oldest first; *pnBytesRead their bytes.  FALSE with
+// ERROR_INSUFFICIENT_BUFFER and *pnMinNumberOfBytesNeeded the next record's
+// size when it does not fit (the position stays), ERROR_HANDLE_EOF at the
+// end, ERROR_EVENTLOG_FILE_CORRUPT at a damaged record of a log file,
+// ERROR_INVALID_PARAMETER for flags that are not one way and one direction
+// or a buffer over 0x7FFFF bytes; seek and backwards reads answer
+// ERROR_CALL_NOT_IMPLEMENTED.
 PLATFORM_API BOOL WINAPI ReadEventLogW(HANDLE hEventLog, DWORD dwReadFlags, DWORD dwRecordOffset, LPVOID lpBuffer,
                                        DWORD nNumberOfBytesToRead, DWORD* pnBytesRead, DWORD* pnMinNumberOfBytesNeeded);
 PLATFORM_API BOOL WINAPI CloseEventLog(HANDLE hEventLog);

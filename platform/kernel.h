@@ -44,8 +44,13 @@ PLATFORM_API HLOCAL WINAPI LocalFree(HLOCAL hMem);
 #define LOAD_LIBRARY_AS_IMAGE_RESOURCE 0x00000020
 // Only modules that carry message tables can be loaded: "netmsg.dll" (by
 // its bare name or a path into the system directory) and the message files
-// the network's computers hold.  Anything else fails with
-// ERROR_MOD_NOT_FOUND.
+// the network's computers hold, by a local path of this computer or through
+// a computer's administrative share ("\\NAME\ADMIN$\System32\x.dll",
+// "\\NAME\C$\WINDOWS\System32\x.dll"; a bare name is looked for in the
+// system directory, a name without extension gets ".dll").  Anything else
+// fails with ERROR_MOD_NOT_FOUND; the computer's reachability and access
+// rule apply (ERROR_BAD_NETPATH, its denial), another share answers
+// ERROR_BAD_NET_NAME.
 PLATFORM_API HMODULE WINAPI LoadLibraryExW(LPCWSTR lpLibFileName, HANDLE hFile, DWORD dwFlags);
 PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 
@@ -68,10 +73,14 @@ PLATFORM_API BOOL WINAPI FreeLibrary(HMODULE hLibModule);
 #define PRIMARYLANGID(lgid) ((WORD)(lgid)&0x3ff)
 #define SUBLANGID(lgid) ((WORD)(lgid) >> 10)
 
-// The message tables hold English (1033) texts.  Language 0 (any), the
+// The system's table holds English (1033) texts.  Language 0 (any), the
 // neutral language with the user's or the system's default sub-language
 // (0x0400, 0x0800) and 1033 find them; any other language fails with
-// ERROR_RESOURCE_LANG_NOT_FOUND.  Texts end in "\r\n" as Windows' do.
+// ERROR_RESOURCE_LANG_NOT_FOUND.  A module's tables are per language: the
+// one asked for, else its neutral sub-language, else the neutral language
+// (0 takes the neutral table, then 1033, then any; 0x0400 and 0x0800 are
+// 1033); a module without tables fails with ERROR_RESOURCE_TYPE_NOT_FOUND.
+// Texts end in "\r\n" as Windows' do.
 // Inserts: %1 ... %99 (with an optional !printf-format!, "s" when none),
 // %n line break, %0 end without line break, %% %. %! %space %t %r literals.
 // With FORMAT_MESSAGE_ARGUMENT_ARRAY, Arguments points to an array of

@@ -248,3 +248,56 @@ orows 'select * from tblError'
 
 step "The error log"
 show cat "$log"
+
+step "Event logs: each log of CORPAPP01 with its descriptions and categories, a saved log file, and CORPFS01's Security log, which the auditor may not read"
+events_db="$work/events.mdb"
+show "$host" create-db "$events_db"
+cat > "$work/events.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetEventDetails CORPAPP01 Application "$events_db" ""
+call GetEventDetails CORPAPP01 System "$events_db" ""
+call GetEventDetails CORPAPP01 Security "$events_db" ""
+call GetEventDetails CORPAPP01 "Saved Logs" "$events_db" "C:\\Logs\\System-2014-04.evt"
+call GetEventDetails CORPFS01 Security "$events_db" ""
+SCRIPT
+show cat "$work/events.txt"
+show "$host" --network "$network" run "$work/events.txt"
+erows() { printf '$ sqlite3 events.mdb %q\n' "$1"; sqlite3 -header -column "$events_db" "$1"; }
+# Descriptions end with the line break of their message; shown here on one line.
+oneline() { printf 'replace(replace(%s, char(13), %s), char(10), %s) as %s' "$1" "''" "' '" "$1"; }
+for table in tblApplication tblSystem tblSecurity '"tblSaved Logs"'; do
+  erows "select \"Host Name\", \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", \"Source Name\",
+         \"Computer Name\", \"User Name\", $(oneline Description), $(oneline Category) from $table"
+done
+erows 'select * from tblStatus'
+erows 'select * from tblError'
+
+step "A saved log and a message DLL copied off a Windows Server 2003 controller, in their real formats (a wrapped .evt file, a PE message DLL)"
+copied="$work/copied-off-corpdc01"
+mkdir -p "$copied"
+show "$build/bin/sample-event-files" "$copied"
+cat > "$copied/network.json" <<'NETWORK'
+{
+  "local": "ADMINWS",
+  "computers": [
+    {"name": "ADMINWS", "version": "6.1"},
+    {"name": "CORPDC01", "version": "5.2", "standardKeys": true,
+     "registry": {
+       "HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System\\EventLog":
+         {"values": {"EventMessageFile": {"expand_sz": "%SystemRoot%\\System32\\netevent.dll"}}},
+       "HKLM\\SYSTEM\\CurrentControlSet\\Services\\EventLog\\System\\Service Control Manager":
+         {"values": {"EventMessageFile": {"expand_sz": "%SystemRoot%\\System32\\netevent.dll"}}}},
+     "messageFiles": {"%SystemRoot%\\System32\\netevent.dll": {"file": "netevent.dll"}},
+     "savedLogs": {"C:\\Backups\\System-2013-05.evt": {"file": "System-2013-05.evt"}}}
+  ]
+}
+NETWORK
+show cat "$copied/network.json"
+show "$host" --network "$copied/network.json" call Corvane.MirelInfo --put ErrorLogFileName="$log" --put IsMDB=i4:1 \
+  GetEventDetails CORPDC01 "Saved Logs" "$events_db" 'C:\Backups\System-2013-05.evt'
+erows "select \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", \"Source Name\", $(oneline Description)
+       from \"tblSaved Logs\" where \"Host Name\" = 'CORPDC01'"
+step "The error log's lines of the event-log reports"
+show grep -e '-EventInfo-' "$log"

@@ -17,6 +17,11 @@ struct NetworkBuilder::State {
     std::string domainName;
     // Where the account added last is: the last domain's or computer's "accounts".
     enum class AccountOwner { None, Domain, Computer } accountOwner = AccountOwner::None;
+    // The current log: "eventLogs" or "savedLogs", its name, and the
+    // computer (its index) it belongs to.
+    std::string logSection;
+    std::string logName;
+    size_t logComputer = 0;
 
     Json& Computers()
     {
@@ -449,6 +454,108 @@ NetworkBuilder& NetworkBuilder::RasConnection(const std::string& entry, const st
     Json& computer = m_state->CurrentComputer("RasConnection");
     if (!computer.contains("rasConnections")) computer["rasConnections"] = Json::array();
     computer["rasConnections"].push_back({{"entry", entry}, {"deviceType", deviceType}, {"deviceName", deviceName}});
+    return *this;
+}
+
+struct NetworkBuilder::LogAccess {
+    // Makes the log `name` of the current computer's `section` the current log.
+    static void Name(State& state, const char* call, const char* section, const std::string& name)
+    {
+        Json& computer = state.CurrentComputer(call);
+        if (!computer.contains(section)) computer[section] = Json::object();
+        if (!computer[section].contains(name)) computer[section][name] = Json::object();
+        state.logSection = section;
+        state.logName = name;
+        state.logComputer = state.Computers().size();
+        state.key = nullptr;
+    }
+    static Json& Log(State& state, const char* call)
+    {
+        Json& computer = state.CurrentComputer(call);
+        if (state.logName.empty() || state.logComputer != state.Computers().size())
+            throw std::logic_error(std::string("NetworkBuilder::") + call + " needs an EventLog or SavedLog first");
+        return computer[state.logSection][state.logName];
+    }
+};
+
+NetworkBuilder& NetworkBuilder::EventLog(const std::string& name)
+{
+    LogAccess::Name(*m_state, "EventLog", "eventLogs", name);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::SavedLog(const std::string& path)
+{
+    LogAccess::Name(*m_state, "SavedLog", "savedLogs", path);
+    return *this;
+}
+
+namespace {
+
+Json RecordJson(const EventRecordOptions& record)
+{
+    Json json = {{"id", record.id}, {"source", record.source}};
+    if (record.type != "information") json["type"] = record.type;
+    if (record.category) json["category"] = record.category;
+    if (!record.strings.empty()) json["strings"] = record.strings;
+    if (!record.user.empty()) json["user"] = record.user;
+    if (!record.computer.empty()) json["computer"] = record.computer;
+    if (!record.generated.empty()) json["generated"] = record.generated;
+    if (!record.data.empty()) json["data"] = record.data;
+    if (record.number) json["number"] = record.number;
+    return json;
+}
+
+}  // namespace
+
+NetworkBuilder& NetworkBuilder::Record(const EventRecordOptions& record)
+{
+    Json& log = LogAccess::Log(*m_state, "Record");
+    if (!log.contains("records")) log["records"] = Json::array();
+    log["records"].push_back(RecordJson(record));
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ArrivingRecord(const EventRecordOptions& record)
+{
+    Json& log = LogAccess::Log(*m_state, "ArrivingRecord");
+    if (!log.contains("arriving")) log["arriving"] = Json::array();
+    log["arriving"].push_back(RecordJson(record));
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LogDenied()
+{
+    LogAccess::Log(*m_state, "LogDenied")["denied"] = true;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LogFile(const std::string& file)
+{
+    LogAccess::Log(*m_state, "LogFile")["file"] = file;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MessageFile(const std::string& path, const std::string& file)
+{
+    Json& computer = m_state->CurrentComputer("MessageFile");
+    if (!computer.contains("messageFiles")) computer["messageFiles"] = Json::object();
+    computer["messageFiles"][path] = {{"file", file}};
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::MessageTable(const std::string& path,
+                                             const std::vector<std::pair<uint32_t, std::string>>& messages,
+                                             uint32_t language)
+{
+    Json& computer = m_state->CurrentComputer("MessageTable");
+    if (!computer.contains("messageFiles")) computer["messageFiles"] = Json::object();
+    Json table = Json::object();
+    for (const auto& [id, text] : messages) table[std::to_string(id)] = text;
+    Json entry = {{"messages", table}};
+    if (language != 0x0409) entry["language"] = language;
+    computer["messageFiles"][path] = std::move(entry);
     m_state->key = nullptr;
     return *this;
 }

@@ -29,6 +29,9 @@
 
 namespace sim {
 
+struct EventLogSet;     // eventlog/event_logs.h
+struct MessageFileSet;  // kernel/message_files.h
+
 // Interned texts and byte strings; the pointers stay valid for the pool's life.
 class TextPool {
 public:
@@ -234,6 +237,10 @@ struct Computer {
     std::unique_ptr<std::vector<Share>> shares;   // in the order described
     std::unique_ptr<std::vector<Service>> services;  // in the order described
     std::unique_ptr<std::vector<RasConnection>> rasConnections;  // active connections, in the order described
+
+    // Its event logs and saved log files, and the message DLLs it holds.
+    std::shared_ptr<const EventLogSet> eventLogs;
+    std::shared_ptr<const MessageFileSet> messageFiles;
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

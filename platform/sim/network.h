@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/platform_api.h"
@@ -90,6 +91,21 @@ struct ServiceOptions {
     std::string group = "";
     std::vector<std::string> dependencies = {};  // service names, "+Group" for a load-order group
     uint32_t configError = 0;                    // QueryServiceConfigW fails with this status
+};
+
+// One event record of a log a NetworkBuilder describes; every field has the
+// value a description that leaves it out would get.
+struct EventRecordOptions {
+    uint32_t id = 0;                   // the whole 32-bit identifier, severity bits included
+    std::string type = "information";  // error, warning, information, auditSuccess, auditFailure, success
+    uint32_t category = 0;
+    std::string source = "";
+    std::vector<std::string> strings = {};
+    std::string user = "";       // "S-1-5-..."; empty: no user SID
+    std::string computer = "";   // empty: the computer's name
+    std::string generated = "";  // "2013-06-03T08:00:00Z"; empty: the previous record's time
+    std::string data = "";       // hexadecimal bytes
+    uint32_t number = 0;         // 0: one after the previous record's
 };
 
 // Short fixtures:
@@ -190,6 +206,26 @@ public:
     NetworkBuilder& RasConnection(const std::string& entry, const std::string& deviceType = "modem",
                                   const std::string& deviceName = "Standard Modem");
 
+    // ---- Event logs and message files of the current computer ----
+    // A log (Application, System, Security or any other name) that the
+    // record calls below add to; EventLog again names an existing one.
+    NetworkBuilder& EventLog(const std::string& name);
+    // A saved log file, by its path on the computer ("C:\\Logs\\x.evt").
+    NetworkBuilder& SavedLog(const std::string& path);
+    NetworkBuilder& Record(const EventRecordOptions& record);
+    // A record written while a reader reads the log: it joins once the
+    // reader has reached the end.
+    NetworkBuilder& ArrivingRecord(const EventRecordOptions& record);
+    // The current log refuses its readers (ERROR_ACCESS_DENIED).
+    NetworkBuilder& LogDenied();
+    // The current log's records are those of a log file on this machine.
+    NetworkBuilder& LogFile(const std::string& file);
+    // A message DLL the computer holds at `path` ("%SystemRoot%\\System32\\x.dll"),
+    // read from `file` on this machine; or a message table given inline.
+    NetworkBuilder& MessageFile(const std::string& path, const std::string& file);
+    NetworkBuilder& MessageTable(const std::string& path, const std::vector<std::pair<uint32_t, std::string>>& messages,
+                                 uint32_t language = 0x0409);
+
     // The description written so far (JSON text).
     std::string Description() const;
     std::shared_ptr<const Network> Build() const;
@@ -197,6 +233,7 @@ public:
 
 private:
     struct State;
+    struct LogAccess;
     std::unique_ptr<State> m_state;
 };
 

@@ -1,8 +1,28 @@
-#include "event_info.h"
+#include "corvane/collectors/events/event_info.h"
 
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
+#include "platform/wtext.h"
 
 namespace corvane {
+
+namespace {
+
+const WString kArea = OLESTR("EventLog");
+const WString kSavedLogs = OLESTR("Saved Logs");
+
+// Characters a table name of the report database cannot hold (the Jet
+// engine's rule), so a name with none of them quotes safely as [name].
+bool IsTableNameCharacter(WCHAR c)
+{
+    return c >= 0x20 && c != OLESTR('[') && c != OLESTR(']') && c != OLESTR('.') && c != OLESTR('!') &&
+           c != OLESTR('`');
+}
+
+constexpr size_t kMaxTableName = 64;
+
+}  // namespace
 
 EventInfo::EventInfo() { m_errorLog.SetCollectorName(OLESTR("EventInfo")); }
 
@@ -17,11 +37,84 @@ int EventInfo::GetEventDetails(LPCWSTR serverName, LPCWSTR eventType, LPCWSTR db
 int EventInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
-    // The report steps of this collector go here, chosen by m_strReportType
-    // (letter case ignored); any other report type runs nothing.
+    GatherEventDetails();
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;
+}
+
+bool EventInfo::IsSavedLog() const { return EqualsNoCase(m_strReportType, kSavedLogs); }
+
+WString EventInfo::ReportTableName() const { return OLESTR("tbl") + (IsSavedLog() ? kSavedLogs : m_strReportType); }
+
+bool EventInfo::ReportTableNameIsValid() const
+{
+    const WString name = ReportTableName();
+    if (name.size() > kMaxTableName || name.back() == OLESTR(' ')) return false;
+    for (WCHAR c : name)
+        if (!IsTableNameCharacter(c)) return false;
+    return true;
+}
+
+void EventInfo::ReportException(const WString& operation)
+{
+    m_strMessage = CurrentExceptionText(operation);
+    SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kArea, 1, m_strMessage);
+}
+
+const EVENTLOGRECORD* EventInfo::CurrentRecord() const
+{
+    if (!m_dwBytesInBuffer) return nullptr;
+    return reinterpret_cast<const EVENTLOGRECORD*>(m_recordBuffer.data() + m_dwRecordOffset);
+}
+
+void EventInfo::GatherEventDetails()
+{
+    try {
+        m_strMessage = OLESTR("Collecting data for ") + m_strReportType + OLESTR(" Events for '") + m_strServerName +
+                       OLESTR("'...");
+        m_pProgressDlg->SetStatusText(m_strMessage);
+        // The log's name makes the table's: one no table can be named after
+        // reads nothing, rather than every record failing its row.
+        if (!ReportTableNameIsValid()) {
+            SetErrorMessage(*this, ERROR_INVALID_NAME, ReportTableName(), OLESTR("GatherEventDetails"), 0, WString());
+            return;
+        }
+        if (!LoadEventLog()) return;
+        m_pProgressDlg->EnableCancel(TRUE);
+
+        if (GetEventRecordCount() && m_bRunning && m_dwRecordCount > 0) {
+            m_pProgressDlg->SetRange(static_cast<LONG>(m_dwRecordCount));
+            m_dwRecordIndex = 0;
+            DWORD bound = m_dwRecordCount;
+            for (;;) {
+                while (m_bRunning && m_dwRecordIndex <= bound) {
+                    if (!ReadNextRecord()) break;
+                    if (m_bRunning) GatherDetails();
+                    if (m_bRunning) m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex + 1));
+                    if (m_bRunning) ++m_dwRecordIndex;
+                    if (m_bTableFailed) break;
+                }
+                // Records written to the log meanwhile are read as well.
+                if (!m_bRunning || m_bTableFailed || !GetEventRecordCount() || m_dwRecordCount == bound) break;
+                bound = m_dwRecordCount;
+                m_pProgressDlg->SetRange(static_cast<LONG>(bound));
+                m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex));
+            }
+        }
+    } catch (...) {
+        ReportException(OLESTR("GatherEventDetails"));
+    }
+    m_hEventLog.reset();
+    m_categoryModules.Free();
+    m_messageModules.Free();
+    m_bCategoryIsMessage = false;
+    m_strLoadedMessageFile.clear();
+    m_strLoadedCategoryFile.clear();
+    m_recordBuffer = std::vector<BYTE>();
+    m_dwRecordBufferSize = 0;
+    m_dwBytesInBuffer = 0;
+    m_dwRecordOffset = 0;
 }
 
 }  // namespace corvane

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "message_tables.h"
+#include "message_resources.h"
 #include "platform/kernel.h"
 #include "platform/sim/modules.h"
 #include "platform/wtext.h"
@@ -140,7 +140,7 @@ DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, 
                             DWORD nSize, va_list* Arguments)
 {
     WString message;
-    std::shared_ptr<const sim::MessageTable> moduleMessages;
+    std::shared_ptr<const sim::MessageResources> moduleMessages;
     if (dwFlags & FORMAT_MESSAGE_FROM_STRING) {
         if (!lpSource) {
             SetLastError(ERROR_INVALID_PARAMETER);
@@ -158,21 +158,26 @@ DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, 
             // A null module is the program itself, which carries no messages.
             moduleMessages =
                 lpSource ? sim::ModuleMessages(static_cast<HMODULE>(const_cast<void*>(lpSource))) : nullptr;
-            if (moduleMessages)
-                found = moduleMessages->Find(dwMessageId);
-            else
+            if (moduleMessages) {
+                // The module's table in the language asked for, then its message.
+                if (const sim::MessageTable* table = moduleMessages->ForLanguage(dwLanguageId, failure)) {
+                    found = table->Find(dwMessageId);
+                    failure = ERROR_MR_MID_NOT_FOUND;
+                }
+            } else {
                 failure = lpSource ? ERROR_INVALID_HANDLE : ERROR_RESOURCE_TYPE_NOT_FOUND;
+            }
         }
         if (!found && (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) {
             found = sim::SystemMessages().Find(dwMessageId);
             failure = ERROR_MR_MID_NOT_FOUND;
+            if (found && !LanguageAvailable(dwLanguageId)) {
+                SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
+                return 0;
+            }
         }
         if (!found) {
             SetLastError(failure);
-            return 0;
-        }
-        if (!LanguageAvailable(dwLanguageId)) {
-            SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);
             return 0;
         }
         message = *found;

@@ -97,6 +97,7 @@ constexpr Entry kSystem[] = {
     {1355, u"The specified domain either does not exist or could not be contacted."},
     {1359, u"An internal error occurred."},
     {1392, u"The file or directory is corrupted and unreadable."},
+    {1500, u"The event log file is corrupted."},
     {1722, u"The RPC server is unavailable."},
     {1726, u"The remote procedure call failed."},
     {1753, u"There are no more endpoints available from the endpoint mapper."},
@@ -180,7 +181,13 @@ std::vector<std::pair<DWORD, WString>> Messages(const Entry* begin, const Entry*
 
 MessageTable::MessageTable(std::vector<std::pair<DWORD, WString>> messages) : m_messages(std::move(messages))
 {
-    std::sort(m_messages.begin(), m_messages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A message given twice (overlapping blocks of a message DLL) keeps its
+    // first text, as the resource's own lookup finds the first block.
+    std::stable_sort(m_messages.begin(), m_messages.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_messages.erase(std::unique(m_messages.begin(), m_messages.end(),
+                                 [](const auto& a, const auto& b) { return a.first == b.first; }),
+                     m_messages.end());
 }
 
 const WString* MessageTable::Find(DWORD id) const

@@ -16,6 +16,8 @@ public:
     explicit MessageTable(std::vector<std::pair<DWORD, WString>> messages);
     // Null when the table has no such message.
     const WString* Find(DWORD id) const;
+    // Every message, by id.
+    const std::vector<std::pair<DWORD, WString>>& Messages() const { return m_messages; }
 
 private:
     std::vector<std::pair<DWORD, WString>> m_messages;  // by id

@@ -1,5 +1,6 @@
 // A whole description: read every section, resolve, and only then hand the
 // network out, so a refused description never leaves anything half-loaded.
+#include <filesystem>
 #include <functional>
 
 #include "platform/sim/network.h"
@@ -13,11 +14,12 @@ using namespace loader;
 
 // Reads the document (computers arrive one by one through `read`), then the
 // other sections, and ties everything together.
-std::shared_ptr<const Network> Load(const std::string& sourceName,
+std::shared_ptr<const Network> Load(const std::string& sourceName, const std::string& directory,
                                     const std::function<Json(const std::function<void(size_t, Json&)>&)>& read)
 {
     Context context(sourceName);
     Build build(context);
+    build.directory = directory;
     build.network->source = sourceName;
     build.Descriptor(DefaultKeyDescriptor());
 
@@ -41,14 +43,15 @@ std::shared_ptr<const Network> Load(const std::string& sourceName,
 
 std::shared_ptr<const Network> ParseNetwork(std::string_view json, const std::string& sourceName)
 {
-    return Load(sourceName, [&](const std::function<void(size_t, Json&)>& computer) {
+    return Load(sourceName, ".", [&](const std::function<void(size_t, Json&)>& computer) {
         return ParseStreaming(json, sourceName, computer);
     });
 }
 
 std::shared_ptr<const Network> LoadNetworkFile(const std::string& path)
 {
-    return Load(path,
+    const std::string directory = std::filesystem::path(path).parent_path().string();
+    return Load(path, directory.empty() ? "." : directory,
                 [&](const std::function<void(size_t, Json&)>& computer) { return ParseStreamingFile(path, computer); });
 }
 

@@ -106,7 +106,8 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "shares"});
+                         "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "shares",
+                         "eventLogs", "savedLogs", "messageFiles"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -152,6 +153,8 @@ void ReadComputer(const Node& node, Build& build)
         computer.rasConnections = ReadRasConnections(*connections, network);
     if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
+    computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
+    if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

@@ -343,7 +343,7 @@ void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWrit
     if (json.contains("type")) {
         Fields fields(node, {"type", "hex"});
         uint32_t type = static_cast<uint32_t>(fields.Required("type").Number(0, 0xFFFFFFFF));
-        return writer.Set(key, name, type, fields.Has("hex") ? HexBytes(fields.Required("hex")) : std::string());
+        return writer.Set(key, name, type, fields.Has("hex") ? ReadHexBytes(fields.Required("hex")) : std::string());
     }
     Fields fields(node, {"sz", "expand_sz", "multi_sz", "dword", "dword_be", "qword", "binary", "none", "link"});
     if (json.size() != 1) node.Fail("a value object has exactly one member naming its type");
@@ -362,8 +362,8 @@ void ReadValue(const Node& node, const WString& name, RegistryKey& key, TreeWrit
         return writer.Set(key, name, REG_DWORD_BIG_ENDIAN, NumberBytes(swapped));
     }
     if (kind == "qword") return writer.Set(key, name, REG_QWORD, NumberBytes(data.Number(0, UINT64_MAX)));
-    if (kind == "binary") return writer.Set(key, name, REG_BINARY, HexBytes(data));
-    return writer.Set(key, name, REG_NONE, HexBytes(data));
+    if (kind == "binary") return writer.Set(key, name, REG_BINARY, ReadHexBytes(data));
+    return writer.Set(key, name, REG_NONE, ReadHexBytes(data));
 }
 
 void ReadKey(const Node& node, RegistryKey& key, TreeWriter& writer, Build& build)

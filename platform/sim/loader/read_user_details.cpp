@@ -112,7 +112,7 @@ const std::string* ReadLogonHours(const Node& node, Network& network)
     const std::string text = node.Utf8();
     if (text == "all") return network.texts.InternBytes(std::string(kLogonHourBytes, '\xFF'));
     if (text == "none") return network.texts.InternBytes(bits);
-    bits = HexBytes(node);
+    bits = ReadHexBytes(node);
     if (bits.size() != kLogonHourBytes)
         node.Fail("expected \"all\", \"none\", null, hours by day or 21 hexadecimal bytes, found " +
                   std::to_string(bits.size()) + " bytes");

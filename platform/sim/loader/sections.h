@@ -13,6 +13,10 @@
 #include "fields.h"
 #include "platform/sim/model.h"
 
+namespace sim {
+class MessageResources;
+}
+
 namespace sim::loader {
 
 struct NameReference {
@@ -53,12 +57,18 @@ public:
     explicit Build(const Context& context) : context(context), network(std::make_shared<Network>()) {}
 
     const Context& context;
+    // The folder that relative file names in the description start from:
+    // the description file's, or the current folder for a text.
+    std::string directory;
     std::shared_ptr<Network> network;
     std::vector<PendingDomain> domains;
     std::vector<PendingComputer> computers;
     std::vector<WString> domainNames;  // the domain names computers name, each once
     NameReference local;
     std::vector<PendingNames> accountNames;
+    // Message DLLs by their file on this machine, read once for every
+    // computer that holds them.
+    std::map<std::string, std::shared_ptr<const MessageResources>> messageFiles;
 
     uint32_t DomainNameReference(const WString& name);
     static std::string ComputerPath(size_t index, const char* field)
@@ -108,11 +118,20 @@ void Resolve(Build& build);
 // domains and computers that are no controllers describe accounts.
 void ResolveAccounts(Build& build);
 
+// A computer's "eventLogs" and "savedLogs"; null when it has neither.
+std::shared_ptr<const EventLogSet> ReadEventLogs(const std::optional<Node>& logs, const std::optional<Node>& saved,
+                                                 const Computer& computer, Build& build);
+// A computer's "messageFiles".
+std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const Computer& computer, Build& build);
+// A file the description names, on this machine: relative to Build::directory.
+std::string LocalFileName(const Node& node, const Build& build);
+
 // Shared readers.
 uint32_t ReadAddress(const Node& node);
 uint64_t ReadTime(const Node& node);  // ISO 8601 UTC -> FILETIME units
+// "0a ff 10" (blanks and commas between bytes allowed) -> the bytes.
+std::string ReadHexBytes(const Node& node);
 Sid ReadSid(const Node& node);
-std::string HexBytes(const Node& node);  // "0a ff 10" (blanks and commas between bytes allowed)
 void CheckComputerName(const Node& node, const WString& name);
 
 }  // namespace sim::loader

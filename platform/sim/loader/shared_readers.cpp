@@ -1,5 +1,5 @@
-// Readers for values that several sections share: addresses, times, SIDs,
-// hexadecimal bytes and computer names.
+// Readers for values that several sections share: addresses, times,
+// hexadecimal bytes, SIDs and computer names.
 #include <cstdio>
 
 #include "platform/sim/time_math.h"
@@ -38,15 +38,7 @@ uint64_t ReadTime(const Node& node)
     return static_cast<uint64_t>(seconds * kTicksPerSecond + kUnixEpochTicks);
 }
 
-Sid ReadSid(const Node& node)
-{
-    std::string text = node.Utf8();
-    auto sid = Sid::Parse(text);
-    if (!sid) node.Fail("expected a SID \"S-1-...\", found \"" + text + "\"");
-    return *sid;
-}
-
-std::string HexBytes(const Node& node)
+std::string ReadHexBytes(const Node& node)
 {
     std::string text = node.Utf8();
     std::string bytes;
@@ -67,6 +59,14 @@ std::string HexBytes(const Node& node)
     }
     if (pending >= 0) node.Fail("an odd number of hexadecimal digits in \"" + text + "\"");
     return bytes;
+}
+
+Sid ReadSid(const Node& node)
+{
+    std::string text = node.Utf8();
+    auto sid = Sid::Parse(text);
+    if (!sid) node.Fail("expected a SID \"S-1-...\", found \"" + text + "\"");
+    return *sid;
 }
 
 void CheckComputerName(const Node& node, const WString& name)

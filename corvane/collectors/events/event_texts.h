@@ -1,0 +1,32 @@
+// The texts of the record being stored: process-wide scratch storage,
+// rebuilt for every record, so only one event collection runs in a process
+// at a time.  The buffer the messages are formatted into keeps the size it
+// grew to, so a log of long descriptions grows it once, not once a record.
+#pragma once
+
+#include <vector>
+
+#include "platform/wintypes.h"
+
+namespace corvane {
+
+struct EventTexts {
+    WString description;
+    WString category;
+    WString userName;
+    std::vector<WString> strings;  // the record's insertion strings
+    std::vector<WCHAR> buffer;     // FormatMessageW's output
+};
+
+EventTexts& ProcessEventTexts();
+
+// "Error Event", "Warning", "Information", "Success Audit", "Failure
+// Audit"; "Unknown" for any other type.
+WString EventTypeText(WORD type);
+// The description as stored: every "'" doubled, every "%" a blank.
+WString StoredDescription(const WString& description);
+// The description of a record whose message no file holds: the identifier
+// in hexadecimal, the source, and each insertion string followed by ", ".
+WString FallbackDescription(DWORD eventId, const WString& source, const std::vector<WString>& strings);
+
+}  // namespace corvane
