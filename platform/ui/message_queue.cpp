@@ -23,6 +23,17 @@ thread_local CurrentQueue t_current;
 
 bool IsSent(const std::shared_ptr<Request>& request) { return request->sender != nullptr; }
 
+// Looks at `ready` for a short while; true as soon as it holds.
+template <class Ready>
+bool SpinUntil(Ready ready)
+{
+    const auto until = std::chrono::steady_clock::now() + ThreadQueue::kSpinBeforeSleep;
+    for (unsigned i = 0;; ++i) {
+        if (ready()) return true;
+        if ((i & 63) == 63 && std::chrono::steady_clock::now() >= until) return false;
+    }
+}
+
 }  // namespace
 
 std::shared_ptr<ThreadQueue> ThreadQueue::Current()
@@ -39,6 +50,7 @@ bool ThreadQueue::Post(std::shared_ptr<Request> request)
         std::lock_guard lock(m_mutex);
         if (!m_alive) return false;
         m_requests.push_back(std::move(request));
+        m_queued = m_requests.size();
     }
     m_wake.notify_all();
     return true;
@@ -52,8 +64,12 @@ LRESULT ThreadQueue::Send(std::shared_ptr<Request> request)
         std::lock_guard lock(m_mutex);
         if (!m_alive || m_receptive == 0) return 0;
         m_requests.push_back(request);
+        m_queued = m_requests.size();
     }
     m_wake.notify_all();
+    // The owner is usually quick to answer: waiting a moment for it saves
+    // both threads a sleep and a wake-up.
+    SpinUntil([&] { return request->done.load(std::memory_order_acquire) || self->m_queued.load() > 0; });
 
     // Wait for the answer, handling what other threads send to this one
     // meanwhile, so that two threads sending to each other do not stall.
@@ -64,6 +80,7 @@ LRESULT ThreadQueue::Send(std::shared_ptr<Request> request)
         if (next != self->m_requests.end()) {
             std::shared_ptr<Request> incoming = *next;
             self->m_requests.erase(next);
+            self->m_queued = self->m_requests.size();
             lock.unlock();
             self->Handle(incoming);
             lock.lock();
@@ -97,12 +114,18 @@ bool ThreadQueue::PumpOne(const std::function<bool()>& keepGoing, HWND modalWind
         if (!m_requests.empty()) {
             std::shared_ptr<Request> next = std::move(m_requests.front());
             m_requests.pop_front();
+            m_queued = m_requests.size();
             lock.unlock();
             bool isKey = !next->sender && !next->task && modalWindow && HandleDialogKey(modalWindow, *next);
             if (!isKey) Handle(next);
             return true;
         }
-        m_wake.wait_for(lock, kIdleInterval);
+        // A collector sends its progress in quick succession: look for
+        // the next message a moment before sleeping.
+        lock.unlock();
+        const bool arrived = SpinUntil([&] { return m_queued.load() > 0; });
+        lock.lock();
+        if (!arrived && m_requests.empty()) m_wake.wait_for(lock, kIdleInterval);
     }
 }
 
@@ -125,6 +148,7 @@ void ThreadQueue::Abandon(const std::vector<HWND>& windows)
         for (auto& r : m_requests)
             if (gone(r)) dropped.push_back(r);
         m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(), gone), m_requests.end());
+        m_queued = m_requests.size();
     }
     for (auto& r : dropped)
         if (r->sender) Complete(*r, 0);
@@ -137,6 +161,7 @@ void ThreadQueue::Shut()
         std::lock_guard lock(m_mutex);
         m_alive = false;
         left.swap(m_requests);
+        m_queued = 0;
     }
     for (auto& r : left)
         if (r->sender) Complete(*r, 0);
@@ -173,6 +198,7 @@ void ThreadQueue::AnswerWaitingSends(std::unique_lock<std::mutex>& lock)
         if (IsSent(r)) waiting.push_back(r);
     if (waiting.empty()) return;
     m_requests.erase(std::remove_if(m_requests.begin(), m_requests.end(), IsSent), m_requests.end());
+    m_queued = m_requests.size();
     lock.unlock();
     for (auto& r : waiting) Complete(*r, 0);
     lock.lock();

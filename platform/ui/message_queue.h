@@ -8,6 +8,7 @@
 // answered 0, so no sender ever waits for a loop that will not come.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -31,9 +32,10 @@ struct Request {
     LPARAM lParam = 0;
     std::function<LRESULT()> task;
     std::shared_ptr<ThreadQueue> sender;  // null for posted requests
-    // Guarded by the sender's queue lock.
+    // Set under the sender's queue lock; `done` may also be read without it
+    // by a sender that waits a moment before it sleeps.
     LRESULT result = 0;
-    bool done = false;
+    std::atomic<bool> done{false};
 };
 
 class ThreadQueue : public std::enable_shared_from_this<ThreadQueue> {
@@ -65,6 +67,10 @@ public:
     void Shut();
 
     static constexpr std::chrono::milliseconds kIdleInterval{100};
+    // How long a thread that expects an answer or a message soon keeps
+    // looking before it sleeps: a cross-thread send is a round trip, and
+    // waking a sleeping thread costs far more than the message itself.
+    static constexpr std::chrono::microseconds kSpinBeforeSleep{50};
 
 private:
     void Handle(const std::shared_ptr<Request>& request);
@@ -75,6 +81,7 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<std::shared_ptr<Request>> m_requests;
+    std::atomic<size_t> m_queued{0};  // m_requests.size(), readable without the lock
     int m_receptive = 0;
     bool m_alive = true;
     std::chrono::steady_clock::time_point m_lastTick{};
