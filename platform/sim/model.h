@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "file_system.h"
 #include "platform/netapi.h"
 #include "platform/security.h"
 #include "sid.h"
@@ -83,7 +84,9 @@ struct AccessRule {
     bool keepsDenying = false;  // connections succeed, the calls still fail
 };
 
-enum class FaultKind : uint8_t { Status, MoreData, Exception };
+// LastError: the call goes on as described and leaves `value` as the
+// thread's last error (a success that says nothing about it).
+enum class FaultKind : uint8_t { Status, MoreData, Exception, LastError };
 
 struct Fault {
     std::string operation;
@@ -108,6 +111,14 @@ struct Service {
     const WString* name = nullptr;         // the key name OpenServiceW takes
     const WString* displayName = nullptr;  // the service name when not described
     bool denied = false;                   // opening it answers ERROR_ACCESS_DENIED
+};
+
+// ---- Shares ----
+// A folder shared under a name (beside the administrative shares every
+// computer has).  The shares family adds what else a share carries.
+struct Share {
+    WString name;
+    WString path;  // drive form, "D:\Data"
 };
 
 // ---- Computers, domains, the logon ----
@@ -135,6 +146,10 @@ struct Computer {
     std::shared_ptr<const Registry> registry;
     std::unique_ptr<std::vector<Account>> accounts;  // local accounts beyond Administrator and Guest
     std::unique_ptr<std::vector<Service>> services;  // in the order described
+    // Its drives, folders and files; computers without described files
+    // share one (the system drive with its Windows folder).
+    std::shared_ptr<const FileSystem> files;
+    std::unique_ptr<std::vector<Share>> shares;  // in the order described
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

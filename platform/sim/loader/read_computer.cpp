@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services"});
+                         "standardKeys", "services", "files", "shares"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -147,6 +147,8 @@ void ReadComputer(const Node& node, Build& build)
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
     if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
+    computer.files = ReadFiles(fields.Get("files"), computer);
+    if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

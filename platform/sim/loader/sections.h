@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "platform/sim/descriptor.h"
 #include "platform/sim/model.h"
 
 namespace sim::loader {
@@ -78,6 +79,20 @@ std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bo
                                              const Computer& computer, Build& build);
 // A security descriptor object -> its self-relative bytes.
 std::string ReadSecurity(const Node& node);
+// A list of access entries ({"type", "sid", "mask", "flags"}).
+std::vector<AceSpec> ReadAccessEntries(const Node& dacl);
+// The computer's "shares" and "files": its shared folders, and its drives
+// with their folders and files (the default file system without "files").
+// "X:" or "X:\\a\\b" taken apart; refused (at `where`) with the reason when
+// it is not a drive path or a part is not a valid name.
+struct DrivePath {
+    WCHAR drive;  // upper case
+    std::vector<WString> components;
+};
+DrivePath ReadDrivePath(const Node& where, const WString& path);
+std::shared_ptr<const FileSystem> ReadFiles(const std::optional<Node>& node, const Computer& computer);
+// After its files: each share names one of its folders.
+std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer);
 // The default descriptor of registry keys.
 std::string DefaultKeyDescriptor();
 // Ties names together and checks what needs the whole network.

@@ -1,6 +1,7 @@
-// Shares: every computer offers its administrative shares (the system
-// drive's "C$", "ADMIN$" and "IPC$"); other shares come with the shares
-// family of the description.
+// Shares: every computer offers its administrative shares (each drive's
+// "X$", "ADMIN$" and "IPC$") and the folders its description shares (as
+// disk shares; their remarks, limits and permissions come with the shares
+// family of the description).
 #include "enumerate.h"
 #include "platform/sim/names.h"
 
@@ -17,13 +18,14 @@ struct ShareEntry {
 
 std::vector<ShareEntry> SharesOf(const Computer& computer)
 {
-    const WString& root = *computer.systemRoot;
-    WString drive = root.substr(0, 1);
-    return {
-        {drive + u"$", STYPE_SPECIAL, u"Default share", drive + u":\\"},
-        {u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", root},
-        {u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()},
-    };
+    std::vector<ShareEntry> shares;
+    for (const Drive& drive : computer.files->drives)
+        shares.push_back({WString{drive.letter, u'$'}, STYPE_SPECIAL, u"Default share", WString{drive.letter, u':', u'\\'}});
+    shares.push_back({u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", *computer.systemRoot});
+    shares.push_back({u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()});
+    if (computer.shares)
+        for (const Share& share : *computer.shares) shares.push_back({share.name, STYPE_DISKTREE, u"", share.path});
+    return shares;
 }
 
 size_t Bytes(DWORD level, const ShareEntry& share)

@@ -125,12 +125,25 @@ std::optional<NamedAccount> ByName(const AccountDomain& domain, std::u16string_v
     return std::nullopt;
 }
 
+// The well-known SIDs parsed once: lookups by SID come for every entry of
+// every access list a report reads.
+const std::vector<Sid>& WellKnownSids()
+{
+    static const std::vector<Sid> sids = [] {
+        std::vector<Sid> parsed;
+        for (const WellKnown& known : kWellKnown) parsed.push_back(*Sid::Parse(known.sid));
+        return parsed;
+    }();
+    return sids;
+}
+
 }  // namespace
 
 std::optional<NamedAccount> AccountOfSid(const Network& network, const Computer& at, const Sid& sid)
 {
-    for (const WellKnown& known : kWellKnown)
-        if (*Sid::Parse(known.sid) == sid) return NamedAccount{sid, known.name, known.domain, known.use};
+    const std::vector<Sid>& wellKnown = WellKnownSids();
+    for (size_t i = 0; i < wellKnown.size(); ++i)
+        if (wellKnown[i] == sid) return NamedAccount{sid, kWellKnown[i].name, kWellKnown[i].domain, kWellKnown[i].use};
     for (const AccountDomain& domain : VisibleDomains(network, at)) {
         if (domain.sid == sid) return NamedAccount{sid, *domain.name, *domain.name, SidTypeDomain};
         if (sid.count > 0 && domain.sid == sid.Domain()) {
