@@ -60,6 +60,10 @@ class ResourceReport : public DomainReport {
 protected:
     void TearDown() override
     {
+        // The module keeps its own settings: no recordset of this test may
+        // outlive it there.
+        for (LPCOLESTR setting : {OLESTR("rsSQLConnct"), OLESTR("rsSQLConSec"), OLESTR("rsStatus"), OLESTR("rsErrorInfo")})
+            Put(setting, VARIANT{});
         EXPECT_EQ(sim::OutstandingResources().handles, 0u) << "search handles left";
         EXPECT_EQ(sim::OutstandingResources().localBlocks, 0u) << "descriptors left";
         sim::ResetNetwork();
