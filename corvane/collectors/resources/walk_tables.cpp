@@ -30,7 +30,7 @@ bool WalkTable::Open(const WString& dbName)
     return true;
 }
 
-RowOutcome WalkTable::Write(const WString& dbName, const ReportRow& row)
+RowOutcome WalkTable::Write(const WString& dbName, ReportRow& row)
 {
     if (!Settings().isMDB) {
         WriteHostRow(m_hostSetting, m_items, row);
@@ -38,7 +38,7 @@ RowOutcome WalkTable::Write(const WString& dbName, const ReportRow& row)
     }
     if (!Open(dbName)) return RowOutcome::TableNotOpen;
     ++m_rowsSinceOpen;
-    return AddDatabaseRow(*m_database, row) ? RowOutcome::Written : RowOutcome::Refused;
+    return AddDatabaseRow(*m_database, std::move(row)) ? RowOutcome::Written : RowOutcome::Refused;
 }
 
 void WalkTable::Close()

@@ -26,9 +26,10 @@ public:
     WalkTable& operator=(const WalkTable&) = delete;
     ~WalkTable();
 
-    // Writes one row in the current output mode.  In host-recordset mode a
-    // setting without a recordset raises (E_POINTER), as the pattern does.
-    RowOutcome Write(const WString& dbName, const ReportRow& row);
+    // Writes one row in the current output mode (its values are handed
+    // on: `row` is left without them).  In host-recordset mode a setting
+    // without a recordset raises (E_POINTER), as the pattern does.
+    RowOutcome Write(const WString& dbName, ReportRow& row);
     // In database-file mode: the table open for the next row (opened when
     // needed); false when it cannot be opened.
     bool Open(const WString& dbName);

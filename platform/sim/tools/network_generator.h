@@ -12,6 +12,15 @@ struct GeneratorOptions {
     uint32_t computers = 100;  // 1 to 9,999,999
     uint32_t domains = 3;      // 1 to 999; no more than the computers
     uint64_t seed = 1;
+    // With files > 0: one more computer, the file server FILESRV of the
+    // first domain, shares "Data" (D:\Data) holding a generated tree of
+    // that many folders and files, `breadth` sub-folders per folder down to
+    // `depth` levels; `differing` percent of them have access lists of
+    // their own, the others repeat their folder's.
+    uint64_t files = 0;  // 0 to 1,000,000,000
+    uint32_t breadth = 10;
+    uint32_t depth = 4;
+    uint32_t differing = 10;
 };
 
 // D domains, each with a primary controller, a backup controller per 500 of
@@ -20,7 +29,8 @@ struct GeneratorOptions {
 // wanting credentials or refusing registry connections.  Every computer has
 // the standard keys with an install date, a product name and a firmware
 // text of its own; some servers and a few workstations run the web, FTP,
-// mail and telnet services.
+// mail and telnet services.  Asked for files, a file server shares a
+// generated folder tree.
 void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
 
 }  // namespace simnet

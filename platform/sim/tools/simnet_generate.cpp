@@ -3,6 +3,7 @@
 // always give the same file.
 //
 //   simnet-generate --computers N [--domains D] [--seed S] [--out FILE]
+//                   [--files N [--breadth B] [--depth L] [--differing P]]
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -35,6 +36,14 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.generator.domains = static_cast<uint32_t>(number);
         else if (name == "--seed" && numeric)
             arguments.generator.seed = number;
+        else if (name == "--files" && numeric && number <= 1000000000)
+            arguments.generator.files = number;
+        else if (name == "--breadth" && numeric && number >= 1 && number <= 10000)
+            arguments.generator.breadth = static_cast<uint32_t>(number);
+        else if (name == "--depth" && numeric && number >= 1 && number <= 64)
+            arguments.generator.depth = static_cast<uint32_t>(number);
+        else if (name == "--differing" && numeric && number <= 100)
+            arguments.generator.differing = static_cast<uint32_t>(number);
         else if (name == "--out")
             arguments.out = value;
         else {
@@ -53,7 +62,8 @@ int main(int argc, char** argv)
     std::string error;
     if (!ParseArguments(argc, argv, arguments, error)) {
         std::cerr << "simnet-generate: " << error
-                  << "\nusage: simnet-generate --computers N [--domains D] [--seed S] [--out FILE]\n";
+                  << "\nusage: simnet-generate --computers N [--domains D] [--seed S] [--out FILE]\n"
+                     "                       [--files N [--breadth B] [--depth L] [--differing P]]\n";
         return 2;
     }
     std::ofstream file;
