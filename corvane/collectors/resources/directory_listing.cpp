@@ -1,5 +1,9 @@
 #include "corvane/collectors/resources/directory_listing.h"
 
+#include "corvane/collectors/resources/resource_info.h"
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/host_utils.h"
+
 namespace corvane {
 
 DirectoryListing::DirectoryListing(const WString& folderPath)
@@ -22,6 +26,22 @@ bool DirectoryListing::IsDots() const
 {
     const WCHAR* name = m_entry.cFileName;
     return name[0] == OLESTR('.') && (name[1] == 0 || (name[1] == OLESTR('.') && name[2] == 0));
+}
+
+bool ResourceInfo::ListingStarted(const DirectoryListing& listing, const WString& item, const WCHAR* operation,
+                                  const CErrorLog& writer, const WString& lineItem)
+{
+    if (!listing.Started()) {
+        // A path that names a file is no folder to list: nothing to report.
+        if (listing.Status() != ERROR_DIRECTORY)
+            SetErrorMessage(*this, listing.Status(), item, operation + WString(OLESTR("-1")), 0, WString());
+        return false;
+    }
+    if (listing.LeftAStatus()) {
+        GetErrorMessage(listing.Status(), m_strMessage);
+        writer.WriteError(listing.Status(), m_strMessage, operation + WString(OLESTR("-2")), lineItem, m_strReportType);
+    }
+    return true;
 }
 
 bool DirectoryListing::Next() { return FindNextFileW(m_search.handle(), &m_entry) != FALSE; }

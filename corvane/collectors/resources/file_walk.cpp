@@ -6,7 +6,6 @@
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/collectors/resources/resource_rows.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/host_utils.h"
 
 namespace corvane {
 
@@ -32,17 +31,9 @@ void ResourceInfo::EnumDirTreeObjectsAndGetPermissions(const WString& folderPath
         }
 
         DirectoryListing listing(folderPath);
-        if (!listing.Started()) {
-            if (listing.Status() != ERROR_DIRECTORY)
-                SetErrorMessage(*this, listing.Status(), OLESTR("Permissions : ") + folderPath,
-                                OLESTR("EnumDirTreeObjectsAndGetPermissions-1"), 0, WString());
+        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath, OLESTR("EnumDirTreeObjectsAndGetPermissions"),
+                            m_errorLog, folderPath))
             return;
-        }
-        if (listing.LeftAStatus()) {
-            GetErrorMessage(listing.Status(), m_strMessage);
-            m_errorLog.WriteError(listing.Status(), m_strMessage, OLESTR("EnumDirTreeObjectsAndGetPermissions-2"),
-                                  folderPath, m_strReportType);
-        }
 
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
             if (listing.IsDots() || !listing.IsFolder() || !enumSubFolder) continue;
@@ -76,17 +67,9 @@ void ResourceInfo::GetAndCompareFilePermissions(const WString& folderPath, const
 {
     try {
         DirectoryListing listing(folderPath);
-        if (!listing.Started()) {
-            if (listing.Status() != ERROR_DIRECTORY)
-                SetErrorMessage(*this, listing.Status(), OLESTR("Permissions : ") + folderPath,
-                                OLESTR("GetAndCompareFilePermissions-1"), 0, WString());
+        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath, OLESTR("GetAndCompareFilePermissions"),
+                            m_errorLog, WString()))
             return;
-        }
-        if (listing.LeftAStatus()) {
-            GetErrorMessage(listing.Status(), m_strMessage);
-            m_errorLog.WriteError(listing.Status(), m_strMessage, OLESTR("GetAndCompareFilePermissions-2"), WString(),
-                                  m_strReportType);
-        }
 
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
             if (listing.IsFolder()) continue;  // "." and ".." are folders too

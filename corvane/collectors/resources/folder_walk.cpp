@@ -5,7 +5,6 @@
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/collectors/resources/resource_rows.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/host_utils.h"
 #include "platform/wtext.h"
 
 namespace corvane {
@@ -40,20 +39,10 @@ void ResourceInfo::GetFolderPermissions(const WString& folderPath, LONG enumSubF
         }
 
         DirectoryListing listing(folderPath);
-        if (!listing.Started()) {
-            if (listing.Status() != ERROR_DIRECTORY) {
-                const WCHAR* what =
-                    EqualsNoCase(m_strListOption, OLESTR("PERMISSION")) ? OLESTR("Permissions : ") : OLESTR("Folder : ");
-                SetErrorMessage(*this, listing.Status(), what + folderPath, OLESTR("GetFolderPermissions-1"), 0,
-                                WString());
-            }
-            return;
-        }
-        if (listing.LeftAStatus()) {
-            GetErrorMessage(listing.Status(), m_strMessage);
-            CErrorLog().WriteError(listing.Status(), m_strMessage, OLESTR("GetFolderPermissions-2"), WString(),
-                                   m_strReportType);
-        }
+        const WCHAR* what =
+            EqualsNoCase(m_strListOption, OLESTR("PERMISSION")) ? OLESTR("Permissions : ") : OLESTR("Folder : ");
+        // This walk's line comes from a writer without collector name.
+        if (!ListingStarted(listing, what + folderPath, OLESTR("GetFolderPermissions"), CErrorLog(), WString())) return;
 
         const bool permissions = EqualsNoCase(m_strListOption, OLESTR("Permissions"));
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {

@@ -10,6 +10,7 @@
 //   permission_comparisons.cpp  "Same as parent": the comparisons, GetObjectName
 //   object_permissions.cpp      GetObjectPermissions for this collector
 //   walk_tables.*               where a walk's rows go, in either output mode
+//   store_rows.cpp              what the four store operations share
 //   store_folder_rows.cpp       StoreFolderProperties, StoreFolderSecurity
 //   store_file_rows.cpp         StoreFileProperties, StoreFileSecurity
 #pragma once
@@ -23,6 +24,8 @@
 
 namespace corvane {
 
+class DirectoryListing;
+struct SecurityColumns;
 class WalkTable;
 class WalkTables;
 enum class RowOutcome;
@@ -115,10 +118,34 @@ private:
     // written; otherwise, after the trace line `openTrace` (a table that did
     // not open) and the error row naming `object`, 0 with the share's walk
     // stopped.
-    int AfterWrite(RowOutcome outcome, const WalkTable& table, const WCHAR* openTrace, const WString& area,
+    int AfterWrite(RowOutcome outcome, const WalkTable& table, const WString& openTrace, const WString& area,
                    const WString& object);
+    // StoreFolderSecurity and StoreFileSecurity: the object's rows into
+    // `table` of the walk's tables, with the object columns `columns`.
+    int StoreSecurity(WalkTable WalkTables::*table, const SecurityColumns& columns, const WCHAR* operation,
+                      const WString& area, const WString& name, const WString& path, const ObjectPermissions& lists);
     // The exception being handled, reported for `operation` in `area`.
     void ReportException(const WString& operation, const WString& area);
+    // A store operation's body, run while the share's walk goes on; an
+    // exception is reported and stops the walk.  0 when nothing was run or
+    // the body failed.
+    template <class Body>
+    int GuardedStore(const WCHAR* operation, const WString& area, Body&& body)
+    {
+        if (!m_bKeepGoing) return 0;
+        try {
+            return body();
+        } catch (...) {
+            ReportException(operation, area);
+            m_bKeepGoing = 0;
+            return 0;
+        }
+    }
+    // Whether `listing` started; a failure other than ERROR_DIRECTORY is
+    // reported ("<operation>-1", `item`), and a status the started search
+    // left is logged ("<operation>-2", by `writer` with `lineItem`).
+    bool ListingStarted(const DirectoryListing& listing, const WString& item, const WCHAR* operation,
+                        const CErrorLog& writer, const WString& lineItem);
 
     // The tables of the share being walked (kept open across its rows);
     // null outside a walk, when every store operation opens its own.

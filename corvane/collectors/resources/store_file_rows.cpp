@@ -11,8 +11,7 @@ const WString kFiles = OLESTR("Files");
 int ResourceInfo::StoreFileProperties(const WString& name, int folderFlag, const WString& path, const WString& owner,
                                       double serial)
 {
-    if (!m_bKeepGoing) return 0;
-    try {
+    return GuardedStore(OLESTR("StoreFileProperties"), kFiles, [&] {
         TablesInUse tables(m_pTables);
         ReportRow row;
         row.Text(OLESTR("Host Name"), m_strServerName)
@@ -24,29 +23,13 @@ int ResourceInfo::StoreFileProperties(const WString& name, int folderFlag, const
         row.Real(OLESTR("SNo"), serial);
         return AfterWrite(tables->files.Write(m_strDbName, row), tables->files,
                           OLESTR("Couldn't open DB in StoreFileProerties"), kFiles, name);
-    } catch (...) {
-        ReportException(OLESTR("StoreFileProperties"), kFiles);
-        m_bKeepGoing = 0;
-        return 0;
-    }
+    });
 }
 
 int ResourceInfo::StoreFileSecurity(const WString& name, const WString& path, const ObjectPermissions& lists)
 {
-    if (!m_bKeepGoing) return 0;
-    // Nothing to write is no failure, in either output mode.
-    if (lists.count == 0) return 1;
-    try {
-        TablesInUse tables(m_pTables);
-        const RowOutcome outcome = WriteSecurityRows(tables->fileSecurity, m_strDbName,
-                                                     {OLESTR("SecFolder/FileName"), OLESTR("SecFolder/FilePath")},
-                                                     {m_strServerName, m_strCurrentShareName, name, path}, lists);
-        return AfterWrite(outcome, tables->fileSecurity, OLESTR("Couldn't open DB in StoreFileSecurity"), kFiles, name);
-    } catch (...) {
-        ReportException(OLESTR("StoreFileSecurity"), kFiles);
-        m_bKeepGoing = 0;
-        return 0;
-    }
+    return StoreSecurity(&WalkTables::fileSecurity, {OLESTR("SecFolder/FileName"), OLESTR("SecFolder/FilePath")},
+                         OLESTR("StoreFileSecurity"), kFiles, name, path, lists);
 }
 
 }  // namespace corvane

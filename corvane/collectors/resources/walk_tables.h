@@ -72,6 +72,7 @@ public:
     {
     }
     WalkTables* operator->() const { return m_tables; }
+    WalkTables& operator*() const { return *m_tables; }
 
 private:
     std::unique_ptr<WalkTables> m_own;

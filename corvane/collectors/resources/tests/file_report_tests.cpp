@@ -8,34 +8,6 @@
 namespace corvane_test {
 namespace {
 
-// \\SRV\Data (D:\Data): Administrators full control and Users read for
-// folders and files, CORP\Finance modify for sub-folders only.
-// readme.txt only inherits; budget.xls adds an entry; Private is protected
-// with entries of its own; Reports\2013 and Reports\Draft inherit.
-void DataShare(sim::NetworkBuilder& srv)
-{
-    srv.Folder("D:\\Data")
-        .Owner(kAdministrators)
-        .Allow(kAdministrators, kFull, kBoth)
-        .Allow(kUsers, kReadExecute, kBoth)
-        .Allow(kFinance, kModify, 0x02)
-        .Protected()
-        .File("D:\\Data\\readme.txt", 120)
-        .File("D:\\Data\\budget.xls")
-        .Allow(kFinance, kFull)
-        .Folder("D:\\Data\\Private")
-        .Owner(kJSmith)
-        .Allow(kAdministrators, kFull, kBoth)
-        .Allow(kJSmith, kFull, kBoth)
-        .Protected()
-        .File("D:\\Data\\Private\\salary.xls")
-        .Folder("D:\\Data\\Reports")
-        .Folder("D:\\Data\\Reports\\2013")
-        .File("D:\\Data\\Reports\\2013\\q1.xls")
-        .Folder("D:\\Data\\Reports\\Draft")
-        .Share("Data", "D:\\Data");
-}
-
 const char* const kRoot = "\\\\SRV\\Data";
 const char* const kReports = "\\\\SRV\\Data\\Reports";
 
@@ -73,8 +45,8 @@ TEST_F(FileReport, EveryFolderGetsItsWholeAccessListAndFilesThatRepeatTheirFolde
         // Folders are never compared: all their rows, with "Apply To".
         EXPECT_EQ(SecurityOf(security, "Data", kRoot),
                   (Rows{{"BUILTIN\\Administrators", "Allow - Full Control", "No", "This folder, subfolders and files"},
-                        {"BUILTIN\\Users", "Allow - Special Access (R-X-L)", "No", "This folder, subfolders and files"},
-                        {"CORP\\Finance", "Allow - Special Access (R-W-X-D-L-M)", "No", "This folder and subfolders"}}));
+                        {"CORP\\Finance", "Allow - Special Access (R-W-X-D-L-M)", "No", "This folder and subfolders"},
+                        {"BUILTIN\\Users", "Allow - Special Access (R-X-L)", "No", "This folder, subfolders and files"}}));
         EXPECT_EQ(SecurityOf(security, "Reports", kRoot).size(), 3u);
         EXPECT_EQ(SecurityOf(security, "2013", kReports).size(), 3u);
         // Files: no "Apply To".  budget.xls has an entry of its own.

@@ -7,38 +7,10 @@
 namespace corvane_test {
 namespace {
 
-// \\SRV\Data (D:\Data): protected, Administrators full control, CORP\Finance
-// modify and Users read, all for folders and files.  Reports and 2013 only
-// inherit; Draft adds an entry; Private is protected with entries of its
-// own, one a denial.
-void DataShare(sim::NetworkBuilder& srv)
-{
-    srv.Folder("D:\\Data")
-        .Owner(kAdministrators)
-        .Allow(kAdministrators, kFull, kBoth)
-        .Allow(kFinance, kModify, kBoth)
-        .Allow(kUsers, kReadExecute, kBoth)
-        .Protected()
-        .Folder("D:\\Data\\Reports")
-        .Folder("D:\\Data\\Reports\\2013")
-        .File("D:\\Data\\Reports\\2013\\q1.xls")
-        .Folder("D:\\Data\\Reports\\Draft")
-        .Allow(kJSmith, kModify, kBoth)
-        .Folder("D:\\Data\\Private")
-        .Owner(kJSmith)
-        .Allow(kAdministrators, kFull, kBoth)
-        .Allow(kJSmith, kFull, kBoth)
-        .Deny(kEveryone, 0x40000, kBoth)
-        .Protected()
-        .File("D:\\Data\\Private\\salary.xls")
-        .File("D:\\Data\\readme.txt")
-        .Share("Data", "D:\\Data");
-}
-
 const std::vector<std::string> kAdminsFull = {"BUILTIN\\Administrators", "Allow - Full Control", "No",
                                               "This folder, subfolders and files"};
 const std::vector<std::string> kFinanceModify = {"CORP\\Finance", "Allow - Special Access (R-W-X-D-L-M)", "No",
-                                                 "This folder, subfolders and files"};
+                                                 "This folder and subfolders"};
 const std::vector<std::string> kUsersRead = {"BUILTIN\\Users", "Allow - Special Access (R-X-L)", "No",
                                              "This folder, subfolders and files"};
 const std::vector<std::string> kSameAsParent = {"Same as parent", "Same as parent", "Yes", "NULL"};

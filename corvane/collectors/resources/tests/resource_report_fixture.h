@@ -56,6 +56,37 @@ struct ReportOptions {
     const char* reportType = nullptr;  // "Folders" or "Files" by the object type
 };
 
+// \\SRV\Data (D:\Data), protected: Administrators full control and Users
+// read for folders and files, CORP\Finance modify for sub-folders only.
+// readme.txt only inherits, budget.xls adds an entry; Private is protected
+// with entries of its own, one a denial; Reports and Reports\2013 only
+// inherit, Reports\Draft adds an entry.
+inline void DataShare(sim::NetworkBuilder& srv)
+{
+    srv.Folder("D:\\Data")
+        .Owner(kAdministrators)
+        .Allow(kAdministrators, kFull, kBoth)
+        .Allow(kFinance, kModify, 0x02)
+        .Allow(kUsers, kReadExecute, kBoth)
+        .Protected()
+        .File("D:\\Data\\readme.txt", 120)
+        .File("D:\\Data\\budget.xls")
+        .Allow(kFinance, kFull)
+        .Folder("D:\\Data\\Private")
+        .Owner(kJSmith)
+        .Allow(kAdministrators, kFull, kBoth)
+        .Allow(kJSmith, kFull, kBoth)
+        .Deny(kEveryone, 0x40000, kBoth)
+        .Protected()
+        .File("D:\\Data\\Private\\salary.xls")
+        .Folder("D:\\Data\\Reports")
+        .Folder("D:\\Data\\Reports\\2013")
+        .File("D:\\Data\\Reports\\2013\\q1.xls")
+        .Folder("D:\\Data\\Reports\\Draft")
+        .Allow(kJSmith, kModify, kBoth)
+        .Share("Data", "D:\\Data");
+}
+
 class ResourceReport : public DomainReport {
 protected:
     void TearDown() override
