@@ -33,8 +33,7 @@ bool ReadEntry(PACL dacl, DWORD index, Entry& entry)
     // Allowed and denied entries share this layout; every type but 0 is
     // taken for a denial.
     const auto* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
-    entry = {ace->Header.AceType, ace->Header.AceFlags, ace->Mask,
-             const_cast<DWORD*>(&ace->SidStart)};
+    entry = {ace->Header.AceType, ace->Header.AceFlags, ace->Mask, const_cast<DWORD*>(&ace->SidStart)};
     return true;
 }
 
@@ -58,10 +57,9 @@ int GetObjectPermissions(LPCWSTR path, LPCWSTR displayName, ObjectPermissions& l
     try {
         PSID owner = nullptr;
         PACL dacl = nullptr;
-        const DWORD status =
-            GetNamedSecurityInfoW(const_cast<LPWSTR>(path), SE_FILE_OBJECT,
-                                  OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr, &dacl,
-                                  nullptr, descriptor.put());
+        const DWORD status = GetNamedSecurityInfoW(const_cast<LPWSTR>(path), SE_FILE_OBJECT,
+                                                   OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner,
+                                                   nullptr, &dacl, nullptr, descriptor.put());
         if (status != ERROR_SUCCESS) {
             descriptor.reset();
             reporter.ReadFailed(status, displayName ? WString(displayName) : WString());
@@ -87,7 +85,8 @@ int GetObjectPermissions(LPCWSTR path, LPCWSTR displayName, ObjectPermissions& l
             WString word;
             GetPermissionText(entry.mask, word);
             lists.accountNames[i] = std::move(account);
-            lists.permissionTexts[i] = (entry.type == ACCESS_ALLOWED_ACE_TYPE ? OLESTR("Allow - ") : OLESTR("Deny - ")) + word;
+            lists.permissionTexts[i] =
+                (entry.type == ACCESS_ALLOWED_ACE_TYPE ? OLESTR("Allow - ") : OLESTR("Deny - ")) + word;
             if (lists.flags) (*lists.flags)[i] = entry.flags;
             if (lists.applyToTexts) GetApplyToText(entry.flags, (*lists.applyToTexts)[i]);
         }

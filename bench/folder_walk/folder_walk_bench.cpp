@@ -104,10 +104,10 @@ Run Measure(uint64_t objects, uint32_t breadth, uint32_t depth, const fs::path& 
         const long residentBefore = bench::ResidentKilobytes();
         run.peakRestarted = bench::RestartPeak();
         auto start = Clock::now();
-        run.called = CallByName(info, OLESTR("GetFileDetails"), DISPATCH_METHOD,
-                                {comrt::BstrArg("FILESRV"), comrt::BstrArg("Files"),
-                                 comrt::BstrArg("Data|\\\\FILESRV\\Data"), comrt::I4Arg(1), comrt::I4Arg(0),
-                                 comrt::I4Arg(0), comrt::BstrArg(database.string())});
+        run.called =
+            CallByName(info, OLESTR("GetFileDetails"), DISPATCH_METHOD,
+                       {comrt::BstrArg("FILESRV"), comrt::BstrArg("Files"), comrt::BstrArg("Data|\\\\FILESRV\\Data"),
+                        comrt::I4Arg(1), comrt::I4Arg(0), comrt::I4Arg(0), comrt::BstrArg(database.string())});
         const double seconds = Seconds(start);
         if (attempt == 0 || seconds < run.reportSeconds) run.reportSeconds = seconds;
         // The first attempt's peak: later ones start over memory the
@@ -140,14 +140,14 @@ void Print(const Run& run)
     std::printf("  %9llu objects: report %7.2f s (HRESULT 0x%08X), %8ld rows, %9.0f rows/s, %8.0f objects/s\n",
                 static_cast<unsigned long long>(run.objects), run.reportSeconds, static_cast<unsigned>(run.called),
                 run.rows, run.rows / run.reportSeconds, run.objects / run.reportSeconds);
-    std::printf("  %9s          enumeration %6.2f s (%llu objects, %llu entries), raw inserts %5.2f s (%llu rows)\n", "",
-                run.enumeration.seconds, static_cast<unsigned long long>(run.enumeration.objects),
+    std::printf("  %9s          enumeration %6.2f s (%llu objects, %llu entries), raw inserts %5.2f s (%llu rows)\n",
+                "", run.enumeration.seconds, static_cast<unsigned long long>(run.enumeration.objects),
                 static_cast<unsigned long long>(run.enumeration.entries), run.insertSeconds,
                 static_cast<unsigned long long>(run.insertedRows));
     std::printf("  %9s          ratio report / (enumeration + raw inserts) %5.2f (goal <= %.1f)%s\n", "", run.Ratio(),
                 kGoalRatio, run.Ratio() <= kGoalRatio ? "" : "  ABOVE GOAL");
-    std::printf("  %9s          peak memory %7.1f MB (%.1f MB resident before the report)%s\n", "",
-                Megabytes(run.peak), Megabytes(run.residentBefore),
+    std::printf("  %9s          peak memory %7.1f MB (%.1f MB resident before the report)%s\n", "", Megabytes(run.peak),
+                Megabytes(run.residentBefore),
                 run.peakRestarted ? "" : " (the peak could not be restarted: since start)");
     if (run.errorRows) std::printf("  %9s          %ld ERROR ROWS\n", "", run.errorRows);
 }

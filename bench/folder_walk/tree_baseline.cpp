@@ -83,7 +83,8 @@ double CopyTable(sqlite3* from, sqlite3* to, const std::string& table, int colum
     for (int i = 0; i < columns; ++i) marks += i ? ", ?" : "?";
     Statement select(from, ("SELECT * FROM \"" + table + "\" WHERE rowid > ? ORDER BY rowid LIMIT 20000").c_str());
     Statement key(from, ("SELECT max(rowid) FROM (SELECT rowid FROM \"" + table +
-                         "\" WHERE rowid > ? ORDER BY rowid LIMIT 20000)").c_str());
+                         "\" WHERE rowid > ? ORDER BY rowid LIMIT 20000)")
+                            .c_str());
     Statement insert(to, ("INSERT INTO \"" + table + "\" VALUES (" + marks + ")").c_str());
     double seconds = 0;
     sqlite3_int64 after = 0;

@@ -457,8 +457,11 @@ NetworkBuilder& NetworkBuilder::SecurityDenied()
 
 NetworkBuilder& NetworkBuilder::Generated(const GeneratedTreeOptions& tree)
 {
-    Json generated = {{"objects", tree.objects}, {"breadth", tree.breadth}, {"depth", tree.depth},
-                      {"differing", tree.differing}, {"seed", tree.seed}};
+    Json generated = {{"objects", tree.objects},
+                      {"breadth", tree.breadth},
+                      {"depth", tree.depth},
+                      {"differing", tree.differing},
+                      {"seed", tree.seed}};
     if (!tree.accounts.empty()) generated["accounts"] = tree.accounts;
     m_state->Object("Generated")["generated"] = std::move(generated);
     return *this;

@@ -26,8 +26,8 @@ namespace sim {
 struct OwnSecurity {
     std::optional<Sid> owner;  // none: the owner of the folder above
     std::optional<Sid> group;
-    bool noAccessList = false;    // "dacl": null
-    bool inherits = true;         // the entries the folder above passes on follow its own
+    bool noAccessList = false;     // "dacl": null
+    bool inherits = true;          // the entries the folder above passes on follow its own
     std::vector<AceSpec> entries;  // its own, as written
 };
 
@@ -76,9 +76,9 @@ struct FileNode {
     uint32_t attributes = FILE_ATTRIBUTE_DIRECTORY;
     uint64_t written = kDefaultFileTime;  // FILETIME units
     uint64_t size = 0;
-    int32_t security = -1;  // index in FileSystem::security; -1: nothing of its own (it inherits)
-    bool listDenied = false;      // FindFirstFileW answers ERROR_ACCESS_DENIED
-    bool securityDenied = false;  // GetNamedSecurityInfoW answers ERROR_ACCESS_DENIED
+    int32_t security = -1;           // index in FileSystem::security; -1: nothing of its own (it inherits)
+    bool listDenied = false;         // FindFirstFileW answers ERROR_ACCESS_DENIED
+    bool securityDenied = false;     // GetNamedSecurityInfoW answers ERROR_ACCESS_DENIED
     std::vector<FileNode> children;  // name order, letter case ignored
     std::shared_ptr<const GeneratedTree> generated;
 

@@ -81,7 +81,7 @@ struct GeneratedTreeOptions {
     uint64_t objects = 100;  // folders and files below the folder
     uint32_t breadth = 10;
     uint32_t depth = 3;
-    uint32_t differing = 10;            // percent with entries of their own
+    uint32_t differing = 10;  // percent with entries of their own
     uint64_t seed = 1;
     std::vector<std::string> accounts;  // SIDs the differing entries name (none: the built-in groups)
 };

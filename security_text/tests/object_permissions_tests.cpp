@@ -203,8 +203,7 @@ TEST_F(ObjectPermissionsTest, AnExceptionIsReportedAndTheDescriptorStillReleased
     EXPECT_EQ(Read("\\\\SRV\\T\\Mixed", kWithFlags | kWithApplyTo), 1);
     EXPECT_EQ(reporter.exceptions, 2);
     EXPECT_EQ(lists.count, 5u);
-    EXPECT_EQ(Texts(lists.accountNames),
-              (std::vector<std::string>{"BUILTIN\\Administrators", "Everyone", "", "", ""}));
+    EXPECT_EQ(Texts(lists.accountNames), (std::vector<std::string>{"BUILTIN\\Administrators", "Everyone", "", "", ""}));
     EXPECT_EQ(*lists.flags, (std::vector<BYTE>{0x03, 0x00, 0x00, 0x00, 0x00}));
 }
 

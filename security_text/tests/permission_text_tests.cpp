@@ -51,7 +51,7 @@ TEST(PermissionText, FileAndFolderWords)
         {0x40000, "Special Access (P)"},
         {0x80000, "Special Access (O)"},
         {0xD0000, "Special Access (D-P-O)"},
-        {0x1F01FE, "Special Access (W-X-D-P-O)"},  // one bit short of full control
+        {0x1F01FE, "Special Access (W-X-D-P-O)"},         // one bit short of full control
         {0x11F01FF, "Special Access (R-W-X-D-P-O-L-M)"},  // more than full control is not "Full Control"
     };
     for (const Case& c : cases) EXPECT_EQ(Word(c.mask), c.word) << std::hex << c.mask;
@@ -94,8 +94,8 @@ TEST(PermissionText, ApplyToTexts)
         {0x0A, "Subfolders only"},
         {0x09, "Files only"},
         {0x0B, "Subfolders and files only"},
-        {0x10, "This folder only"},                   // inherited: still where it applies
-        {0x1B, "Subfolders and files only"},          // and the no-propagation bit is ignored
+        {0x10, "This folder only"},           // inherited: still where it applies
+        {0x1B, "Subfolders and files only"},  // and the no-propagation bit is ignored
         {0x07, "This folder, subfolders and files"},
     };
     for (const Case& c : cases) EXPECT_EQ(ApplyTo(c.flags), c.text) << std::hex << int{c.flags};

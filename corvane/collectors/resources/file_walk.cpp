@@ -31,8 +31,8 @@ void ResourceInfo::EnumDirTreeObjectsAndGetPermissions(const WString& folderPath
         }
 
         DirectoryListing listing(folderPath);
-        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath, OLESTR("EnumDirTreeObjectsAndGetPermissions"),
-                            m_errorLog, folderPath))
+        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath,
+                            OLESTR("EnumDirTreeObjectsAndGetPermissions"), m_errorLog, folderPath))
             return;
 
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
@@ -40,8 +40,8 @@ void ResourceInfo::EnumDirTreeObjectsAndGetPermissions(const WString& folderPath
             const WString name = listing.Name();
             const WString fullPath = folderPath + OLESTR("\\") + name;
             if (fullPath.size() > kLongestWalkedPath) {
-                SetErrorMessage(*this, 0, fullPath + OLESTR(" : Path too long to enumerate"), OLESTR("File Permissions"),
-                                0, WString());
+                SetErrorMessage(*this, 0, fullPath + OLESTR(" : Path too long to enumerate"),
+                                OLESTR("File Permissions"), 0, WString());
                 continue;
             }
             if (m_lSubFolderLevel != 0 && level + 1 > m_lSubFolderLevel) continue;

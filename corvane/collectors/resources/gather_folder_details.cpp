@@ -78,7 +78,8 @@ void ResourceInfo::WalkShare(const WString& shareName, const WString& folderPath
     // stopped that share's walk only.
     m_bKeepGoing = 1;
     m_pTables = std::make_unique<WalkTables>();
-    if (m_nObjectType == FOLDERS || m_nObjectType == ALL) GetFolderPermissions(folderPath, m_bEnumSubFolder, 1, nullptr, 1);
+    if (m_nObjectType == FOLDERS || m_nObjectType == ALL)
+        GetFolderPermissions(folderPath, m_bEnumSubFolder, 1, nullptr, 1);
     if (m_nObjectType == FILES || m_nObjectType == ALL) {
         m_bKeepGoing = 1;
         m_dFolderSerial += 1.0;

@@ -9,7 +9,8 @@ namespace {
 
 bool SameEntry(const ObjectPermissions& a, size_t i, const ObjectPermissions& b, size_t j)
 {
-    return EqualsNoCase(a.accountNames[i], b.accountNames[j]) && EqualsNoCase(a.permissionTexts[i], b.permissionTexts[j]);
+    return EqualsNoCase(a.accountNames[i], b.accountNames[j]) &&
+           EqualsNoCase(a.permissionTexts[i], b.permissionTexts[j]);
 }
 
 // Whether entry i of `lists` has an equal among the entries of `other`

@@ -33,8 +33,8 @@ int ResourceInfo::StoreSecurity(WalkTable WalkTables::*table, const SecurityColu
     return GuardedStore(operation, area, [&] {
         TablesInUse tables(m_pTables);
         WalkTable& target = (*tables).*table;
-        const RowOutcome outcome =
-            WriteSecurityRows(target, m_strDbName, columns, {m_strServerName, m_strCurrentShareName, name, path}, lists);
+        const RowOutcome outcome = WriteSecurityRows(target, m_strDbName, columns,
+                                                     {m_strServerName, m_strCurrentShareName, name, path}, lists);
         return AfterWrite(outcome, target, OLESTR("Couldn't open DB in ") + WString(operation), area, name);
     });
 }

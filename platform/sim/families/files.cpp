@@ -107,7 +107,8 @@ private:
         const uint64_t files = m_tree->FilesIn(m_heap);
         if (at < files) {
             const uint64_t file = at + 1;
-            Fill(data, m_tree->FileName(file), FILE_ATTRIBUTE_ARCHIVE, m_node->written, (m_heap * 31 + file * 977) % 65536);
+            Fill(data, m_tree->FileName(file), FILE_ATTRIBUTE_ARCHIVE, m_node->written,
+                 (m_heap * 31 + file * 977) % 65536);
             return true;
         }
         at -= files;

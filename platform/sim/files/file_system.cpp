@@ -12,15 +12,17 @@ namespace sim {
 
 const FileNode* FileNode::Find(std::u16string_view name) const
 {
-    auto at = std::lower_bound(children.begin(), children.end(), name,
-                               [](const FileNode& node, std::u16string_view n) { return CompareNames(node.name, n) < 0; });
+    auto at = std::lower_bound(children.begin(), children.end(), name, [](const FileNode& node, std::u16string_view n) {
+        return CompareNames(node.name, n) < 0;
+    });
     return at != children.end() && SameName(at->name, name) ? &*at : nullptr;
 }
 
 FileNode& FileNode::Child(std::u16string_view name)
 {
-    auto at = std::lower_bound(children.begin(), children.end(), name,
-                               [](const FileNode& node, std::u16string_view n) { return CompareNames(node.name, n) < 0; });
+    auto at = std::lower_bound(children.begin(), children.end(), name, [](const FileNode& node, std::u16string_view n) {
+        return CompareNames(node.name, n) < 0;
+    });
     if (at != children.end() && SameName(at->name, name)) return *at;
     FileNode child;
     child.name = WString(name);

@@ -20,7 +20,7 @@ int Digits(uint64_t number)
     return digits;
 }
 
-// splitmix64 of the seed and an object's numbers: the same object always
+// splitmix64 over the tree's `seed` and an object's numbers: the same object always
 // gets the same security.
 uint64_t Mix(uint64_t seed, uint64_t heap, uint64_t file)
 {

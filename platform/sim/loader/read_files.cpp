@@ -28,9 +28,9 @@ struct AttributeName {
     uint32_t bit;
 };
 constexpr AttributeName kAttributeNames[] = {
-    {"readonly", FILE_ATTRIBUTE_READONLY}, {"hidden", FILE_ATTRIBUTE_HIDDEN},
-    {"system", FILE_ATTRIBUTE_SYSTEM},     {"archive", FILE_ATTRIBUTE_ARCHIVE},
-    {"normal", FILE_ATTRIBUTE_NORMAL},     {"temporary", FILE_ATTRIBUTE_TEMPORARY},
+    {"readonly", FILE_ATTRIBUTE_READONLY},     {"hidden", FILE_ATTRIBUTE_HIDDEN},
+    {"system", FILE_ATTRIBUTE_SYSTEM},         {"archive", FILE_ATTRIBUTE_ARCHIVE},
+    {"normal", FILE_ATTRIBUTE_NORMAL},         {"temporary", FILE_ATTRIBUTE_TEMPORARY},
     {"compressed", FILE_ATTRIBUTE_COMPRESSED},
 };
 
@@ -50,7 +50,8 @@ const char* NameProblem(std::u16string_view name)
 
 DrivePath ReadDrivePath(const Node& where, const WString& path)
 {
-    const bool letter = path.size() >= 2 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
+    const bool letter =
+        path.size() >= 2 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
     if (!letter || path[1] != u':' || (path.size() > 2 && path[2] != u'\\'))
         where.Fail("expected a drive path such as \"D:\\\\Data\", found \"" + ToUtf8(path) + "\"");
     if (path.size() > kMaxPath) where.Fail("a path longer than 32,767 characters");
@@ -60,8 +61,7 @@ DrivePath ReadDrivePath(const Node& where, const WString& path)
     while (!rest.empty()) {
         size_t slash = rest.find(u'\\');
         std::u16string_view part = rest.substr(0, slash);
-        if (const char* problem = NameProblem(part))
-            where.Fail("\"" + ToUtf8(path) + "\" has " + problem);
+        if (const char* problem = NameProblem(part)) where.Fail("\"" + ToUtf8(path) + "\" has " + problem);
         parsed.components.emplace_back(part);
         rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
         if (slash != std::u16string_view::npos && rest.empty())
@@ -160,7 +160,8 @@ public:
         DrivePath parsed = ReadDrivePath(where, systemRoot);
         FileNode* node = &DriveRoot(parsed.drive);
         for (const WString& component : parsed.components) {
-            if (node->generated) where.Fail("the system root \"" + ToUtf8(systemRoot) + "\" lies in a generated folder");
+            if (node->generated)
+                where.Fail("the system root \"" + ToUtf8(systemRoot) + "\" lies in a generated folder");
             node = &node->Child(component);
             if (!node->IsFolder()) where.Fail("the system root \"" + ToUtf8(systemRoot) + "\" is a file");
         }

@@ -16,7 +16,8 @@ const WString kForbidden = u"\\/:*?\"<>|[]+=;,";
 bool IsAdministrativeName(const WString& name)
 {
     if (SameName(name, u"IPC$") || SameName(name, u"ADMIN$")) return true;
-    const bool letter = name.size() == 2 && ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'));
+    const bool letter =
+        name.size() == 2 && ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'));
     return letter && name[1] == u'$';
 }
 

@@ -20,7 +20,8 @@ std::vector<ShareEntry> SharesOf(const Computer& computer)
 {
     std::vector<ShareEntry> shares;
     for (const Drive& drive : computer.files->drives)
-        shares.push_back({WString{drive.letter, u'$'}, STYPE_SPECIAL, u"Default share", WString{drive.letter, u':', u'\\'}});
+        shares.push_back(
+            {WString{drive.letter, u'$'}, STYPE_SPECIAL, u"Default share", WString{drive.letter, u':', u'\\'}});
     shares.push_back({u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", *computer.systemRoot});
     shares.push_back({u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()});
     if (computer.shares)

@@ -67,9 +67,9 @@ Security ReadSecurity(const std::string& path)
     PSID owner = nullptr;
     PACL dacl = nullptr;
     LocalMemory<void> descriptor;
-    result.status = GetNamedSecurityInfoW(W(path).c_str(), SE_FILE_OBJECT,
-                                          OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION, &owner, nullptr,
-                                          &dacl, nullptr, descriptor.put());
+    result.status =
+        GetNamedSecurityInfoW(W(path).c_str(), SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION | DACL_SECURITY_INFORMATION,
+                              &owner, nullptr, &dacl, nullptr, descriptor.put());
     if (result.status) return result;
     if (owner) result.owner = SidText(owner);
     result.hasDacl = dacl != nullptr;
@@ -168,7 +168,8 @@ TEST_F(Files, EntriesCarryTheirAttributesTimesAndSizes)
     do entries[N(data.cFileName)] = data;
     while (FindNextFileW(search.handle(), &data));
     EXPECT_EQ(entries["."].dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-    EXPECT_EQ(entries["Archive"].dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
+    EXPECT_EQ(entries["Archive"].dwFileAttributes,
+              static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY));
     EXPECT_EQ(entries["budget.xls"].dwFileAttributes, static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
     EXPECT_EQ(entries["budget.xls"].nFileSizeLow, 70000u);
     // 2012-03-04T10:00:00Z in FILETIME units.
@@ -184,17 +185,17 @@ TEST_F(Files, SearchesThatCannotStartSayWhy)
         DWORD status;
     };
     const Case cases[] = {
-        {"\\\\SRV\\Data\\budget.xls\\*.*", ERROR_DIRECTORY},        // 267: the folder is a file
-        {"\\\\SRV\\Data\\Missing\\*.*", ERROR_PATH_NOT_FOUND},      // 3
+        {"\\\\SRV\\Data\\budget.xls\\*.*", ERROR_DIRECTORY},    // 267: the folder is a file
+        {"\\\\SRV\\Data\\Missing\\*.*", ERROR_PATH_NOT_FOUND},  // 3
         {"\\\\SRV\\Data\\Missing\\Deeper\\*.*", ERROR_PATH_NOT_FOUND},
-        {"\\\\SRV\\Data\\Locked\\*.*", ERROR_ACCESS_DENIED},        // 5
-        {"\\\\SRV\\Data\\*.none", ERROR_FILE_NOT_FOUND},            // 2: nothing matches
-        {"\\\\SRV\\E$\\*.*", ERROR_BAD_NET_NAME},                   // 67: no such drive
+        {"\\\\SRV\\Data\\Locked\\*.*", ERROR_ACCESS_DENIED},  // 5
+        {"\\\\SRV\\Data\\*.none", ERROR_FILE_NOT_FOUND},      // 2: nothing matches
+        {"\\\\SRV\\E$\\*.*", ERROR_BAD_NET_NAME},             // 67: no such drive
         {"\\\\SRV\\Nothing\\*.*", ERROR_BAD_NET_NAME},
         {"\\\\SRV\\IPC$\\*.*", ERROR_BAD_NET_NAME},
-        {"\\\\GONE\\C$\\*.*", ERROR_BAD_NETPATH},                   // 53
+        {"\\\\GONE\\C$\\*.*", ERROR_BAD_NETPATH},  // 53
         {"\\\\NOSUCHPC\\C$\\*.*", ERROR_BAD_NETPATH},
-        {"\\\\LOCKED\\Shared\\*.*", ERROR_ACCESS_DENIED},           // until connected
+        {"\\\\LOCKED\\Shared\\*.*", ERROR_ACCESS_DENIED},  // until connected
         {"Q:\\*.*", ERROR_PATH_NOT_FOUND},
         {"relative\\*.*", ERROR_PATH_NOT_FOUND},
     };
@@ -246,7 +247,7 @@ TEST_F(Files, PathsOver259CharactersCannotBeSearched)
     const std::string folder = "D:\\Data\\" + std::string(247, 'x');  // 255 characters
     sim::NetworkBuilder().Workgroup("W").Computer("HERE").Folder(folder).Folder(folder + "\\y").Install();
     EXPECT_EQ(List(folder + "\\*.*"), (std::vector<std::string>{".", "..", "y"}));  // a pattern of 259 characters
-    EXPECT_EQ(List(folder + "\\y\\*.*"), (std::vector<std::string>{"error 3"}));     // 261
+    EXPECT_EQ(List(folder + "\\y\\*.*"), (std::vector<std::string>{"error 3"}));    // 261
     // Reading the security of a long path needs no search.
     EXPECT_EQ(ReadSecurity(folder + "\\y\\").status, 0u);
 }
@@ -351,7 +352,9 @@ TEST_F(Files, InheritanceFollowsTheEntriesFlags)
             .Folder("C:\\Top\\Sub")
             .File("C:\\Top\\file.txt")
             .Install();
-        auto flagsOf = [](const Security& security) { return security.entries.empty() ? -1 : security.entries[0].flags; };
+        auto flagsOf = [](const Security& security) {
+            return security.entries.empty() ? -1 : security.entries[0].flags;
+        };
         EXPECT_EQ(flagsOf(ReadSecurity("C:\\Top\\Sub")), c.onFolder) << c.flags;
         EXPECT_EQ(flagsOf(ReadSecurity("C:\\Top\\file.txt")), c.onFile) << c.flags;
     }
@@ -420,14 +423,15 @@ TEST_F(Files, DescribedSharesAreDiskSharesOfTheirComputer)
 {
     NetBuffer<SHARE_INFO_2> shares;
     DWORD read = 0, total = 0;
-    ASSERT_EQ(NetShareEnum(const_cast<LMSTR>(u"SRV"), 2, shares.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr), 0u);
+    ASSERT_EQ(NetShareEnum(const_cast<LMSTR>(u"SRV"), 2, shares.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr),
+              0u);
     std::vector<std::string> listed;
     for (DWORD i = 0; i < read; ++i)
         listed.push_back(N(shares[i].shi2_netname) + " " + std::to_string(shares[i].shi2_type) + " " +
                          N(shares[i].shi2_path));
-    EXPECT_EQ(listed, (std::vector<std::string>{"C$ 2147483648 C:\\", "D$ 2147483648 D:\\",
-                                                "ADMIN$ 2147483648 C:\\WINDOWS", "IPC$ 2147483651 ",
-                                                "Data 0 D:\\Data", "Archive 0 D:\\Data\\Archive"}));
+    EXPECT_EQ(listed,
+              (std::vector<std::string>{"C$ 2147483648 C:\\", "D$ 2147483648 D:\\", "ADMIN$ 2147483648 C:\\WINDOWS",
+                                        "IPC$ 2147483651 ", "Data 0 D:\\Data", "Archive 0 D:\\Data\\Archive"}));
     // A described share takes connections like the administrative ones.
     WString remote = u"\\\\LOCKED\\Shared";
     NETRESOURCEW resource{};
@@ -436,7 +440,8 @@ TEST_F(Files, DescribedSharesAreDiskSharesOfTheirComputer)
     EXPECT_EQ(WNetAddConnection3W(nullptr, &resource, u"pw", u"CORP\\admin", 0), 0u);
     EXPECT_EQ(List("\\\\LOCKED\\Shared\\*.*"), (std::vector<std::string>{".", ".."}));
     remote = u"\\\\LOCKED\\Other";
-    EXPECT_EQ(WNetAddConnection3W(nullptr, &resource, u"pw", u"CORP\\admin", 0), static_cast<DWORD>(ERROR_BAD_NET_NAME));
+    EXPECT_EQ(WNetAddConnection3W(nullptr, &resource, u"pw", u"CORP\\admin", 0),
+              static_cast<DWORD>(ERROR_BAD_NET_NAME));
 }
 
 TEST(FilesLoader, RefusesFilesAndSharesThatCannotBe)
@@ -482,8 +487,7 @@ TEST(FilesLoader, RefusesFilesAndSharesThatCannotBe)
         {computer(R"("shares": [{"name": "a;b", "path": "C:\\"}])"), "invalid share name"},
         {computer(R"("shares": [{"name": "W", "path": "C:\\WINDOWS"}, {"name": "w", "path": "C:"}])"),
          "duplicate share name \"w\" (also at /computers/0/shares/0/name)"},
-        {computer(R"("faults": [{"operation": "FindFirstFileW", "lastError": 183, "status": 5}])"),
-         "exactly one of"},
+        {computer(R"("faults": [{"operation": "FindFirstFileW", "lastError": 183, "status": 5}])"), "exactly one of"},
     };
     ExpectRefusals(refusals);
 }

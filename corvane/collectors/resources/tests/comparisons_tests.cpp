@@ -43,16 +43,19 @@ TEST(SameAsParentFolder, ComparesAccountAndTextPairsInAnyOrder)
     };
     const Case cases[] = {
         {"the same", Lists({{"BUILTIN\\Administrators", kFull, 0x13}, {"BUILTIN\\Users", kRead, 0x13}}), 1},
-        {"other order, other flags", Lists({{"builtin\\users", "ALLOW - special access (r-x-l)", 2}, {"BUILTIN\\Administrators", kFull, 0}}), 1},
+        {"other order, other flags",
+         Lists({{"builtin\\users", "ALLOW - special access (r-x-l)", 2}, {"BUILTIN\\Administrators", kFull, 0}}), 1},
         {"one fewer", Lists({{"BUILTIN\\Administrators", kFull, 3}}), 0},
-        {"one more", Lists({{"BUILTIN\\Administrators", kFull, 3}, {"BUILTIN\\Users", kRead, 3}, {"Everyone", kRead, 3}}), 0},
+        {"one more",
+         Lists({{"BUILTIN\\Administrators", kFull, 3}, {"BUILTIN\\Users", kRead, 3}, {"Everyone", kRead, 3}}), 0},
         {"another right", Lists({{"BUILTIN\\Administrators", kFull, 3}, {"BUILTIN\\Users", kFull, 3}}), 0},
-        {"a repeated entry in place of one", Lists({{"BUILTIN\\Administrators", kFull, 3}, {"BUILTIN\\Administrators", kFull, 3}}), 0},
+        {"a repeated entry in place of one",
+         Lists({{"BUILTIN\\Administrators", kFull, 3}, {"BUILTIN\\Administrators", kFull, 3}}), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ResourceInfo::IsSameAsParentFolder(&parent, c.lists), c.same) << c.what;
     // Nothing to compare with; two empty lists.
     EXPECT_EQ(ResourceInfo::IsSameAsParentFolder(nullptr, parent), 0);
-    EXPECT_EQ(ResourceInfo::IsSameAsParentFolder(&cases[0].lists, Lists({})) , 0);
+    EXPECT_EQ(ResourceInfo::IsSameAsParentFolder(&cases[0].lists, Lists({})), 0);
     const ObjectPermissions empty = Lists({});
     EXPECT_EQ(ResourceInfo::IsSameAsParentFolder(&empty, Lists({})), 1);
 }
@@ -60,7 +63,7 @@ TEST(SameAsParentFolder, ComparesAccountAndTextPairsInAnyOrder)
 TEST(SameAsParentFile, OnlyTheFoldersEntriesForFilesTakePart)
 {
     const ObjectPermissions folder = Lists({{"BUILTIN\\Administrators", kFull, 0x03},
-                                            {"Everyone", kFull, 0x02},  // sub-folders only
+                                            {"Everyone", kFull, 0x02},          // sub-folders only
                                             {"BUILTIN\\Users", kRead, 0x09}});  // files only
     struct Case {
         const char* what;
@@ -69,14 +72,16 @@ TEST(SameAsParentFile, OnlyTheFoldersEntriesForFilesTakePart)
     };
     const Case cases[] = {
         {"the entries for files", Lists({{"BUILTIN\\Users", kRead, 0}, {"BUILTIN\\Administrators", kFull, 0}}), 1},
-        {"with the sub-folders' entry", Lists({{"BUILTIN\\Administrators", kFull, 0}, {"BUILTIN\\Users", kRead, 0}, {"Everyone", kFull, 0}}), 0},
+        {"with the sub-folders' entry",
+         Lists({{"BUILTIN\\Administrators", kFull, 0}, {"BUILTIN\\Users", kRead, 0}, {"Everyone", kFull, 0}}), 0},
         {"one missing", Lists({{"BUILTIN\\Administrators", kFull, 0}}), 0},
         {"no entries", Lists({}), 0},
         {"no flags list", Lists({{"BUILTIN\\Users", kRead, 0}, {"BUILTIN\\Administrators", kFull, 0}}, false), 0},
     };
     for (const Case& c : cases) EXPECT_EQ(ResourceInfo::IsSameAsParentFile(folder, c.file), c.same) << c.what;
     // A folder without an access list has no flags: nothing is the same as it.
-    EXPECT_EQ(ResourceInfo::IsSameAsParentFile(Lists({{"Everyone", kFull, 0}}, false), Lists({{"Everyone", kFull, 0}})), 0);
+    EXPECT_EQ(ResourceInfo::IsSameAsParentFile(Lists({{"Everyone", kFull, 0}}, false), Lists({{"Everyone", kFull, 0}})),
+              0);
     // A folder with nothing for files and a file without entries.
     EXPECT_EQ(ResourceInfo::IsSameAsParentFile(Lists({{"Everyone", kFull, 0x02}}), Lists({})), 1);
 }

@@ -43,10 +43,11 @@ TEST_F(FileReport, EveryFolderGetsItsWholeAccessListAndFilesThatRepeatTheirFolde
         Files("Data|\\\\SRV\\Data", {.hide = hide});
         const Rows security = FileSecurityRows();
         // Folders are never compared: all their rows, with "Apply To".
-        EXPECT_EQ(SecurityOf(security, "Data", kRoot),
-                  (Rows{{"BUILTIN\\Administrators", "Allow - Full Control", "No", "This folder, subfolders and files"},
-                        {"CORP\\Finance", "Allow - Special Access (R-W-X-D-L-M)", "No", "This folder and subfolders"},
-                        {"BUILTIN\\Users", "Allow - Special Access (R-X-L)", "No", "This folder, subfolders and files"}}));
+        EXPECT_EQ(
+            SecurityOf(security, "Data", kRoot),
+            (Rows{{"BUILTIN\\Administrators", "Allow - Full Control", "No", "This folder, subfolders and files"},
+                  {"CORP\\Finance", "Allow - Special Access (R-W-X-D-L-M)", "No", "This folder and subfolders"},
+                  {"BUILTIN\\Users", "Allow - Special Access (R-X-L)", "No", "This folder, subfolders and files"}}));
         EXPECT_EQ(SecurityOf(security, "Reports", kRoot).size(), 3u);
         EXPECT_EQ(SecurityOf(security, "2013", kReports).size(), 3u);
         // Files: no "Apply To".  budget.xls has an entry of its own.
@@ -60,7 +61,7 @@ TEST_F(FileReport, EveryFolderGetsItsWholeAccessListAndFilesThatRepeatTheirFolde
         EXPECT_EQ(SecurityOf(security, "readme.txt", kRoot), hide ? Rows{} : same);
         EXPECT_EQ(SecurityOf(security, "q1.xls", "\\\\SRV\\Data\\Reports\\2013"), hide ? Rows{} : same);
         const std::vector<std::string> all = {"Data", "budget.xls", "readme.txt", "Private", "salary.xls",
-                                              "2013", "q1.xls", "Draft", "Reports"};
+                                              "2013", "q1.xls",     "Draft",      "Reports"};
         const std::vector<std::string> shown = {"Data", "budget.xls", "Private", "2013", "Draft", "Reports"};
         EXPECT_EQ(FileNames(), hide ? shown : all);
     }
@@ -91,10 +92,12 @@ TEST_F(FileReport, AFileIsComparedWithTheEntriesThatReachFiles)
     });
     Files("Top|\\\\SRV\\Top");
     const Rows security = FileSecurityRows();
-    EXPECT_EQ(SecurityOf(security, "equal.txt", "\\\\SRV\\Top"), (Rows{{"Same as parent", "Same as parent", "No", "NULL"}}));
+    EXPECT_EQ(SecurityOf(security, "equal.txt", "\\\\SRV\\Top"),
+              (Rows{{"Same as parent", "Same as parent", "No", "NULL"}}));
     EXPECT_EQ(SecurityOf(security, "more.txt", "\\\\SRV\\Top").size(), 2u);
     EXPECT_EQ(SecurityOf(security, "none.txt", "\\\\SRV\\Top"), Rows{});
-    EXPECT_EQ(SecurityOf(security, "open.txt", "\\\\SRV\\Top"), (Rows{{"Everyone", "Allow - Full Control", "NULL", "NULL"}}));
+    EXPECT_EQ(SecurityOf(security, "open.txt", "\\\\SRV\\Top"),
+              (Rows{{"Everyone", "Allow - Full Control", "NULL", "NULL"}}));
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"Top", "equal.txt", "more.txt", "none.txt", "open.txt"}));
 }
 
@@ -107,8 +110,7 @@ TEST_F(FileReport, TheLevelLimitAndTheDescendFlagDecideHowDeepItGoes)
         std::vector<std::string> objects;
     };
     const std::vector<std::string> rootAndFiles = {"Data", "budget.xls", "readme.txt"};
-    const std::vector<std::string> oneLevel = {"Data", "budget.xls", "readme.txt", "Private",
-                                               "salary.xls", "Reports"};
+    const std::vector<std::string> oneLevel = {"Data", "budget.xls", "readme.txt", "Private", "salary.xls", "Reports"};
     const Case cases[] = {
         {1, 0, {"Data", "budget.xls", "readme.txt", "Private", "salary.xls", "2013", "q1.xls", "Draft", "Reports"}},
         {1, 1, oneLevel},      // the root, its direct sub-folders and the files in either
@@ -130,8 +132,10 @@ TEST_F(FileReport, SerialNumbersGoOnFromShareToShare)
         srv.Folder("D:\\Other\\Inside").File("D:\\Other\\Inside\\x.txt").Share("Other", "D:\\Other");
     });
     Files("Data|\\\\SRV\\Data|Other|\\\\SRV\\Other");
-    EXPECT_EQ(Query(R"(select "Share Name", "Folder/File Name", SNo from tblFiles where "Share Name" = 'Other' order by rowid)"),
-              (Rows{{"Other", "Other", "5.0"}, {"Other", "Inside", "6.0"}, {"Other", "x.txt", "6.0"}}));
+    EXPECT_EQ(
+        Query(
+            R"(select "Share Name", "Folder/File Name", SNo from tblFiles where "Share Name" = 'Other' order by rowid)"),
+        (Rows{{"Other", "Other", "5.0"}, {"Other", "Inside", "6.0"}, {"Other", "x.txt", "6.0"}}));
 }
 
 TEST_F(FileReport, GetFileDetailsIsTheFolderReportsFileWalk)
@@ -160,10 +164,9 @@ TEST_F(FileReport, FoldersThatCannotBeListedAreReportedByBothStepsThatList)
     });
     Files("Top|\\\\SRV\\Top");
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"Top", "z.txt", "Locked"}));
-    EXPECT_EQ(ErrorRows(),
-              (Rows{{"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Secret.txt", "Access is denied."},
-                    {"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Locked", "Access is denied."},
-                    {"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Locked", "Access is denied."}}));
+    EXPECT_EQ(ErrorRows(), (Rows{{"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Secret.txt", "Access is denied."},
+                                 {"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Locked", "Access is denied."},
+                                 {"SRV", "Files", "5", "Permissions : \\\\SRV\\Top\\Locked", "Access is denied."}}));
     EXPECT_EQ(LinesWith("Files-ResourceInfo-EnumDirTreeObjectsAndGetPermissions-1").size(), 1u);
     EXPECT_EQ(LinesWith("Files-ResourceInfo-GetAndCompareFilePermissions-1").size(), 1u);
 }
@@ -180,7 +183,8 @@ TEST_F(FileReport, LongPathsAreCutInTblFilesAndReportedWhenTooLongToWalk)
     EXPECT_EQ(FileNames(), (std::vector<std::string>{std::string(245, 'p'), file}));
     EXPECT_EQ(Column(FileRows(), 2), (std::vector<std::string>{base, base}));
     EXPECT_EQ(Column(FileSecurityRows(), 1)[0], base);
-    EXPECT_EQ(ErrorRows(), (Rows{{"SRV", "Files", "0", "File Permissions", base + "\\x : Path too long to enumerate"}}));
+    EXPECT_EQ(ErrorRows(),
+              (Rows{{"SRV", "Files", "0", "File Permissions", base + "\\x : Path too long to enumerate"}}));
 
     // A root over 255 characters: its path cut in tblFiles, whole in
     // tblFileSecurity; it cannot be listed at all.

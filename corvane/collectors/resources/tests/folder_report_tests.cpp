@@ -42,10 +42,13 @@ TEST_F(FolderReport, EveryFolderGetsItsRowAndItsAccessListOrSameAsParent)
     EXPECT_EQ(SecurityOf(security, "2013", "\\\\SRV\\Data\\Reports"), (Rows{kSameAsParent}));
     EXPECT_EQ(SecurityOf(security, "Draft", "\\\\SRV\\Data\\Reports"),
               (Rows{{"CORP\\jsmith", "Allow - Special Access (R-W-X-D-L-M)", "No", "This folder, subfolders and files"},
-                    Inherited(kAdminsFull), Inherited(kFinanceModify), Inherited(kUsersRead)}));
+                    Inherited(kAdminsFull),
+                    Inherited(kFinanceModify),
+                    Inherited(kUsersRead)}));
     EXPECT_EQ(security.size(), 12u);
     // Every security row names the host and the share.
-    EXPECT_EQ(Query(R"(select distinct "Host Name", SecShareName from tblFolderSecurity)"), (Rows{{"\\\\SRV", "Data"}}));
+    EXPECT_EQ(Query(R"(select distinct "Host Name", SecShareName from tblFolderSecurity)"),
+              (Rows{{"\\\\SRV", "Data"}}));
     EXPECT_EQ(ErrorRows(), Rows{});
     EXPECT_EQ(StatusRows(), (Rows{{"\\\\SRV", "Folders", "D"}}));
 }
@@ -71,12 +74,10 @@ TEST_F(FolderReport, TheLevelLimitAndTheDescendFlagDecideHowDeepItGoes)
     const std::vector<std::string> everything = {"Data", "Private", "Reports", "2013", "Draft"};
     const std::vector<std::string> direct = {"Data", "Private", "Reports"};
     const Case cases[] = {
-        {1, 0, everything},  // 0: no limit
-        {1, 1, direct},      // the root and its direct sub-folders
-        {1, 2, everything},
-        {0, 0, direct},      // without descending: still the direct sub-folders
-        {0, 5, direct},
-        {1, -1, direct},     // a negative limit goes no deeper than the root's entries
+        {1, 0, everything},                   // 0: no limit
+        {1, 1, direct},                       // the root and its direct sub-folders
+        {1, 2, everything}, {0, 0, direct},   // without descending: still the direct sub-folders
+        {0, 5, direct},     {1, -1, direct},  // a negative limit goes no deeper than the root's entries
     };
     for (const Case& c : cases) {
         ClearTables();
@@ -174,7 +175,8 @@ TEST_F(FolderReport, LongPathsAreCutInThePropertyTablesOnlyAndNotWalked)
     ASSERT_EQ(folders.size(), 1u);
     EXPECT_EQ(folders[0][3], root.substr(0, 252) + "...");
     EXPECT_EQ(Column(FolderSecurityRows(), 1), (std::vector<std::string>{root}));
-    EXPECT_EQ(ErrorRows(), (Rows{{"SRV", "Folders", "0", "Folder Permissions", root + " : Path too long to enumerate"}}));
+    EXPECT_EQ(ErrorRows(),
+              (Rows{{"SRV", "Folders", "0", "Folder Permissions", root + " : Path too long to enumerate"}}));
 }
 
 TEST_F(FolderReport, APathOf255CharactersIsWalkedAndOneOf256IsNot)
@@ -185,9 +187,9 @@ TEST_F(FolderReport, APathOf255CharactersIsWalkedAndOneOf256IsNot)
     ASSERT_EQ(base.size(), 254u);
     InstallFileServer([&](sim::NetworkBuilder& srv) {
         const std::string local = "D:\\" + std::string(245, 'p');
-        srv.Folder(local + "\\x")                    // 256 characters
+        srv.Folder(local + "\\x")  // 256 characters
             .Folder(local + "\\x\\below")
-            .Folder("D:\\" + std::string(246, 'q'))   // \\SRV\D$\qqq... is 255 characters
+            .Folder("D:\\" + std::string(246, 'q'))  // \\SRV\D$\qqq... is 255 characters
             .Folder("D:\\" + std::string(246, 'q') + "\\y");
     });
     Folders("Long|" + base);
@@ -224,10 +226,10 @@ TEST_F(FolderReport, AFolderThatCannotBeListedOrReadIsReported)
     // Locked has its rows but nothing below it; Secret has no rows, but
     // what lies below it is still walked.
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Top", "Locked", "Inside"}));
-    EXPECT_EQ(Column(FolderRows(), 3), (std::vector<std::string>{"\\\\SRV\\Top", "\\\\SRV\\Top", "\\\\SRV\\Top\\Secret"}));
-    EXPECT_EQ(ErrorRows(),
-              (Rows{{"SRV", "Folders", "5", "Folder : \\\\SRV\\Top\\Locked", "Access is denied."},
-                    {"SRV", "Folders", "5", "Permissions : \\\\SRV\\Top\\Secret", "Access is denied."}}));
+    EXPECT_EQ(Column(FolderRows(), 3),
+              (std::vector<std::string>{"\\\\SRV\\Top", "\\\\SRV\\Top", "\\\\SRV\\Top\\Secret"}));
+    EXPECT_EQ(ErrorRows(), (Rows{{"SRV", "Folders", "5", "Folder : \\\\SRV\\Top\\Locked", "Access is denied."},
+                                 {"SRV", "Folders", "5", "Permissions : \\\\SRV\\Top\\Secret", "Access is denied."}}));
     EXPECT_EQ(LinesWith("-GetFolderPermissions-1").size(), 1u);
     EXPECT_EQ(LinesWith("Folders-ResourceInfo-GetFolderPermissions-1")[0].substr(0, 62),
               ErrorLineField("Folders-ResourceInfo-GetFolderPermissions-1"));
@@ -237,19 +239,19 @@ TEST_F(FolderReport, AFolderThatCannotBeListedOrReadIsReported)
 
 TEST_F(FolderReport, AShareThatCannotBeReachedHasOneErrorRow)
 {
-    InstallFileServer([](sim::NetworkBuilder& srv) {
-        srv.Computer("GONE").Unreachable();
-    });
+    InstallFileServer([](sim::NetworkBuilder& srv) { srv.Computer("GONE").Unreachable(); });
     Folders("C|\\\\GONE\\C$", {.server = "GONE"});
     EXPECT_EQ(FolderRows(), Rows{});
-    EXPECT_EQ(ErrorRows(), (Rows{{"GONE", "Folders", "53", "Permissions : \\\\GONE\\C$",
-                                  "The network path was not found."}}));
+    EXPECT_EQ(ErrorRows(),
+              (Rows{{"GONE", "Folders", "53", "Permissions : \\\\GONE\\C$", "The network path was not found."}}));
     EXPECT_EQ(StatusRows(), (Rows{{"\\\\GONE", "Folders", "D"}}));
 }
 
 TEST_F(FolderReport, NamesAreStoredExactlyAsTheyAre)
 {
-    const std::string odd = "O'Brien's \xC3\xBC" "ber-Ordner \xE6\x96\x87\xE4\xBB\xB6 \xF0\x9F\x93\x81";
+    const std::string odd =
+        "O'Brien's \xC3\xBC"
+        "ber-Ordner \xE6\x96\x87\xE4\xBB\xB6 \xF0\x9F\x93\x81";
     const std::string sql = "x' OR '1'='1";
     InstallFileServer([&](sim::NetworkBuilder& srv) {
         srv.Folder("D:\\Top").Folder("D:\\Top\\" + odd).Folder("D:\\Top\\" + sql).Share("O'Neil's", "D:\\Top");
@@ -260,7 +262,8 @@ TEST_F(FolderReport, NamesAreStoredExactlyAsTheyAre)
                                   {"O'Neil's", odd, "\\\\SRV", root, "BUILTIN\\Administrators"},
                                   {"O'Neil's", sql, "\\\\SRV", root, "BUILTIN\\Administrators"}}));
     // A filter on the stored name finds exactly that folder.
-    EXPECT_EQ(Query(R"(select count(*) from tblFolderSecurity where SecFolderName = 'x'' OR ''1''=''1')"), (Rows{{"1"}}));
+    EXPECT_EQ(Query(R"(select count(*) from tblFolderSecurity where SecFolderName = 'x'' OR ''1''=''1')"),
+              (Rows{{"1"}}));
     EXPECT_EQ(ErrorRows(), Rows{});
 }
 
@@ -271,8 +274,9 @@ TEST_F(FolderReport, EveryPairOfTheShareListIsWalked)
         srv.Folder("D:\\Other\\Inside").Share("Other", "D:\\Other");
     });
     Folders("Data|\\\\SRV\\Data|Other|\\\\SRV\\Other", {.level = 1});
-    EXPECT_EQ(Query(R"(select "Share Name", "Sub-Folders" from tblFolders order by rowid)"),
-              (Rows{{"Data", "Data"}, {"Data", "Private"}, {"Data", "Reports"}, {"Other", "Other"}, {"Other", "Inside"}}));
+    EXPECT_EQ(
+        Query(R"(select "Share Name", "Sub-Folders" from tblFolders order by rowid)"),
+        (Rows{{"Data", "Data"}, {"Data", "Private"}, {"Data", "Reports"}, {"Other", "Other"}, {"Other", "Inside"}}));
     // A drive's root, through its administrative share: all its entries.
     ClearTables();
     Folders("D|\\\\SRV\\D$", {.level = 1});

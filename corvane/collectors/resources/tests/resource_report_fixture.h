@@ -93,7 +93,8 @@ protected:
     {
         // The module keeps its own settings: no recordset of this test may
         // outlive it there.
-        for (LPCOLESTR setting : {OLESTR("rsSQLConnct"), OLESTR("rsSQLConSec"), OLESTR("rsStatus"), OLESTR("rsErrorInfo")})
+        for (LPCOLESTR setting :
+             {OLESTR("rsSQLConnct"), OLESTR("rsSQLConSec"), OLESTR("rsStatus"), OLESTR("rsErrorInfo")})
             Put(setting, VARIANT{});
         EXPECT_EQ(sim::OutstandingResources().handles, 0u) << "search handles left";
         EXPECT_EQ(sim::OutstandingResources().localBlocks, 0u) << "descriptors left";
@@ -104,25 +105,27 @@ protected:
     // GetFolderDetails with a share list such as "Data|\\SRV\Data".
     void Folders(const std::string& shares, const ReportOptions& options = {})
     {
-        const char* type = options.reportType ? options.reportType : (options.objectType == FILES ? "Files" : "Folders");
-        ASSERT_EQ(Call(OLESTR("GetFolderDetails"),
-                       {Arg(FromUtf8(options.server)), Arg(FromUtf8(type)), Arg(FromUtf8(shares)),
-                        Arg(FromUtf8(options.listOption)), Arg(options.objectType), Arg(options.descend),
-                        Arg(options.level), Arg(options.hide), Db()}),
-                  S_OK);
+        const char* type =
+            options.reportType ? options.reportType : (options.objectType == FILES ? "Files" : "Folders");
+        ASSERT_EQ(
+            Call(OLESTR("GetFolderDetails"), {Arg(FromUtf8(options.server)), Arg(FromUtf8(type)), Arg(FromUtf8(shares)),
+                                              Arg(FromUtf8(options.listOption)), Arg(options.objectType),
+                                              Arg(options.descend), Arg(options.level), Arg(options.hide), Db()}),
+            S_OK);
     }
     // GetFileDetails, the file report.
     void Files(const std::string& shares, const ReportOptions& options = {})
     {
-        ASSERT_EQ(Call(OLESTR("GetFileDetails"), {Arg(FromUtf8(options.server)), Arg(OLESTR("Files")),
-                                                  Arg(FromUtf8(shares)), Arg(options.descend), Arg(options.level),
-                                                  Arg(options.hide), Db()}),
-                  S_OK);
+        ASSERT_EQ(
+            Call(OLESTR("GetFileDetails"), {Arg(FromUtf8(options.server)), Arg(OLESTR("Files")), Arg(FromUtf8(shares)),
+                                            Arg(options.descend), Arg(options.level), Arg(options.hide), Db()}),
+            S_OK);
     }
 
     Rows FolderRows() const
     {
-        return Query(R"(select "Share Name", "Sub-Folders", "Host Name", "Folder Path", "Owner" from tblFolders order by rowid)");
+        return Query(
+            R"(select "Share Name", "Sub-Folders", "Host Name", "Folder Path", "Owner" from tblFolders order by rowid)");
     }
     // "Sub-Folders" alone, in walk order.
     std::vector<std::string> FolderNames() const { return Column(FolderRows(), 1); }
@@ -139,8 +142,9 @@ protected:
     std::vector<std::string> FileNames() const { return Column(FileRows(), 0); }
     Rows FileSecurityRows() const
     {
-        return Query(R"(select "SecFolder/FileName", "SecFolder/FilePath", "User Name", "Security", "Inherited", "Apply To")"
-                     R"( from tblFileSecurity order by rowid)");
+        return Query(
+            R"(select "SecFolder/FileName", "SecFolder/FilePath", "User Name", "Security", "Inherited", "Apply To")"
+            R"( from tblFileSecurity order by rowid)");
     }
     // The security rows of one object (name and path), without the object's columns.
     Rows SecurityOf(const Rows& rows, const std::string& name, const std::string& path) const
@@ -150,7 +154,10 @@ protected:
             if (row[0] == name && row[1] == path) selected.push_back({row.begin() + 2, row.end()});
         return selected;
     }
-    Rows ErrorRows() const { return Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError order by rowid"); }
+    Rows ErrorRows() const
+    {
+        return Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError order by rowid");
+    }
     Rows StatusRows() const { return Query("select Src, ReportName, ReportStatus from tblStatus"); }
 
     static std::vector<std::string> Column(const Rows& rows, size_t column)
@@ -169,8 +176,9 @@ protected:
     }
     void ClearTables() const
     {
-        Execute("delete from tblFolders; delete from tblFolderSecurity; delete from tblFiles;"
-                "delete from tblFileSecurity; delete from tblError; delete from tblStatus;");
+        Execute(
+            "delete from tblFolders; delete from tblFolderSecurity; delete from tblFiles;"
+            "delete from tblFileSecurity; delete from tblError; delete from tblStatus;");
     }
 };
 

@@ -45,7 +45,8 @@ protected:
     }
     void HostTables(const char* properties, const char* security)
     {
-        if (properties) PutHostRecordset(OLESTR("rsSQLConnct"), std::string("Select * from ") + properties + " where 1=2");
+        if (properties)
+            PutHostRecordset(OLESTR("rsSQLConnct"), std::string("Select * from ") + properties + " where 1=2");
         if (security) PutHostRecordset(OLESTR("rsSQLConSec"), std::string("Select * from ") + security + " where 1=2");
     }
 };
@@ -117,7 +118,8 @@ TEST_F(WalkFailures, HostRecordsetsReceiveTheRowsOfBothReports)
     HostTables("tblFolders", "tblFolderSecurity");
     Folders(kBothShares);
     CloseHostRecordsets();
-    EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Data", "Private", "Reports", "2013", "Draft", "Other", "Inside"}));
+    EXPECT_EQ(FolderNames(),
+              (std::vector<std::string>{"Data", "Private", "Reports", "2013", "Draft", "Other", "Inside"}));
     // Data 2, Private 3, three "Same as parent", Other the drive's 5 inherited, Inside 1.
     EXPECT_EQ(FolderSecurityRows().size(), 14u);
     EXPECT_EQ(StatusRows(), (Rows{{"\\\\SRV", "Folders", "D"}}));
@@ -137,7 +139,11 @@ TEST_F(WalkFailures, AnEmptyAccessListListsItsFoldersFilesInEitherMode)
 {
     auto install = [] {
         InstallFileServer([](sim::NetworkBuilder& srv) {
-            srv.Folder("D:\\Top").Protected().File("D:\\Top\\inside.txt").Allow(kEveryone, kFull).Share("Top", "D:\\Top");
+            srv.Folder("D:\\Top")
+                .Protected()
+                .File("D:\\Top\\inside.txt")
+                .Allow(kEveryone, kFull)
+                .Share("Top", "D:\\Top");
         });
     };
     install();
@@ -215,7 +221,9 @@ TEST_F(WalkFailures, OnlyAStatusTheSearchItselfLeftIsLogged)
         InstallFileServer([&](sim::NetworkBuilder& srv) {
             // Private names an account that no longer exists: its lookup
             // leaves 1332 behind, which no search may take for its own.
-            srv.Folder("D:\\Data\\Private").Allow(kDeleted, kFull).LeavesLastError("FindFirstFileW", c.status, 1)
+            srv.Folder("D:\\Data\\Private")
+                .Allow(kDeleted, kFull)
+                .LeavesLastError("FindFirstFileW", c.status, 1)
                 .Share("Data", "D:\\Data");
         });
         std::filesystem::remove(Dir() / "corvane.log");
@@ -250,7 +258,8 @@ TEST_F(WalkFailures, ExceptionsAreReportedAndTheWalkGoesOn)
     Files(kBothShares, {.level = 1});
     // The root's file listing raised: its files are missing, its folders are not.
     EXPECT_EQ(FileNames(), (std::vector<std::string>{"Data", "Private", "salary.xls", "Reports", "Other", "Inside"}));
-    EXPECT_EQ(LinesWith("Files-ResourceInfo-Exception in GetAndCompareFilePermissions, Code(HEX) = c0000005").size(), 1u);
+    EXPECT_EQ(LinesWith("Files-ResourceInfo-Exception in GetAndCompareFilePermissions, Code(HEX) = c0000005").size(),
+              1u);
 }
 
 TEST_F(WalkFailures, ShareListsAndObjectTypesThatWalkNothingSaySo)
@@ -258,8 +267,8 @@ TEST_F(WalkFailures, ShareListsAndObjectTypesThatWalkNothingSaySo)
     InstallFileServer(TwoShares);
     Folders("Data|\\\\SRV\\Data|Other", {.level = 1});
     EXPECT_EQ(FolderNames(), (std::vector<std::string>{"Data", "Private", "Reports"}));
-    EXPECT_EQ(ErrorRows(), (Rows{{"SRV", "Folders", "87", "Share without a folder path : Other",
-                                  "The parameter is incorrect."}}));
+    EXPECT_EQ(ErrorRows(),
+              (Rows{{"SRV", "Folders", "87", "Share without a folder path : Other", "The parameter is incorrect."}}));
 
     ClearTables();
     Folders("Data|\\\\SRV\\Data", {.objectType = 7});
