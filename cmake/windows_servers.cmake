@@ -61,6 +61,7 @@ function(corvane_windows_server target library def)
 endfunction()
 
 add_subdirectory(platform/win32)
+add_subdirectory(security_text)
 add_subdirectory(corvane)
 add_subdirectory(pellmoor)
 # Programs that check the DLLs and the platform layer's Windows side; they

@@ -301,3 +301,25 @@ erows "select \"Event Date\", \"Event Time\", \"Event ID\", \"Event Type\", \"So
        from \"tblSaved Logs\" where \"Host Name\" = 'CORPDC01'"
 step "The error log's lines of the event-log reports"
 show grep -e '-EventInfo-' "$log"
+
+step "Folders and files: who may do what under CORPFS01's shares (the folder report, then the file report)"
+files_db="$work/files.mdb"
+files_log="$work/files.log"
+show "$host" create-db "$files_db"
+cat > "$work/files.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$files_log"
+put IsMDB i4:1
+call GetFolderDetails CORPFS01 Folders "Finance|\\\\\\\\CORPFS01\\\\Finance|Projects|\\\\\\\\CORPFS01\\\\Projects" Permissions i4:1 i4:1 i4:0 i4:0 "$files_db"
+call GetFileDetails CORPFS01 Files "Finance|\\\\\\\\CORPFS01\\\\Finance|Public|\\\\\\\\CORPFS01\\\\Public" i4:1 i4:2 i4:1 "$files_db"
+SCRIPT
+show cat "$work/files.txt"
+show "$host" --network "$network" run "$work/files.txt"
+frows() { printf '$ sqlite3 files.mdb %q\n' "$1"; sqlite3 -header -column "$files_db" "$1"; }
+frows 'select * from tblFolders'
+frows 'select SecFolderName, SecFolderPath, "User Name", Security, Inherited, "Apply To" from tblFolderSecurity'
+frows 'select "Folder/File Name", "Folder/File Type", "Folder/File Path", Owner, SNo from tblFiles'
+frows 'select "SecFolder/FileName", "User Name", Security, Inherited, "Apply To" from tblFileSecurity where "SecFolder/FileName" not like '"'"'File%.txt'"'"''
+frows 'select * from tblStatus'
+frows 'select * from tblError'
+show cat "$files_log"

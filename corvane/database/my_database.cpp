@@ -76,6 +76,7 @@ MyDatabase::~MyDatabase()
         if (IsOpen()) Close();
     } catch (...) {
     }
+    ForgetFields();
     m_pRecordset.Reset();
     m_pConnection.Reset();
 }
@@ -147,8 +148,10 @@ void MyDatabase::Open(const WString& dbName, const WString& query, const std::ve
         Log(log, static_cast<DWORD>(hr), OLESTR("Rs-Open"), OLESTR("Open"), query);
         return;
     }
+    ForgetFields();
     m_pConnection = std::move(connection);
     m_pRecordset = std::move(recordset);
+    m_openHere = true;
 }
 
 int MyDatabase::AddNew()
@@ -169,9 +172,8 @@ int MyDatabase::Set(const WString& column, VARIANT& value)
     int result = 0;
     try {
         if (!m_pRecordset) comrt::RaiseComError(E_POINTER, IID__Recordset);
-        if (RecordsetState(m_pRecordset.Get()) != adStateClosed) {
-            comrt::ComPtr<Field> field = FieldOf(m_pRecordset.Get(), column);
-            comrt::ThrowIfFailed(field->put_Value(value), IID_Field);
+        if (m_openHere || RecordsetState(m_pRecordset.Get()) != adStateClosed) {
+            comrt::ThrowIfFailed(FieldFor(column)->put_Value(value), IID_Field);
             result = 1;
         }
     } catch (...) {
@@ -186,6 +188,15 @@ int MyDatabase::Set(const WString& column, VARIANT& value)
     }
     VariantClear(&value);
     return result;
+}
+
+Field* MyDatabase::FieldFor(const WString& column)
+{
+    for (auto& [name, field] : m_fields)
+        if (name == column) return field.Get();
+    comrt::ComPtr<Field> field = FieldOf(m_pRecordset.Get(), column);
+    m_fields.emplace_back(column, std::move(field));
+    return m_fields.back().second.Get();
 }
 
 int MyDatabase::Update()
@@ -286,6 +297,7 @@ void MyDatabase::Close()
         Log(log, static_cast<DWORD>(com.Status()), OLESTR("CoInitialize"), OLESTR("Close"));
         return;
     }
+    ForgetFields();  // they belong to the recordset closed here
     try {
         if (m_pRecordset) {
             _Recordset* recordset = m_pRecordset.Get();

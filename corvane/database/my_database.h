@@ -5,6 +5,7 @@
 // an object that never opened, which raises E_POINTER).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/ado.h"
@@ -44,8 +45,21 @@ public:
     void Close();
 
 private:
+    // The Field of a column of the open recordset, looked up once per open:
+    // a table written row after row sets the same columns each time.
+    Field* FieldFor(const WString& column);
+    void ForgetFields()
+    {
+        m_fields.clear();
+        m_openHere = false;
+    }
+
     comrt::ComPtr<_Recordset> m_pRecordset;
     comrt::ComPtr<_Connection> m_pConnection;
+    std::vector<std::pair<WString, comrt::ComPtr<Field>>> m_fields;
+    // The recordset this object opened and has not closed: nothing else
+    // holds it, so it is still open and Set need not ask for every column.
+    bool m_openHere = false;
 };
 
 }  // namespace corvane

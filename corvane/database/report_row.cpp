@@ -12,10 +12,17 @@ ReportRow::~ReportRow()
     for (Column& column : m_columns) VariantClear(&column.value);
 }
 
+void ReportRow::MakeRoom()
+{
+    // Doubling, not one more each time: a row's columns are not moved again
+    // with every column added.
+    if (m_columns.size() == m_columns.capacity()) m_columns.reserve(m_columns.empty() ? 8 : 2 * m_columns.size());
+}
+
 ReportRow& ReportRow::Add(const WString& column, const VARIANT& value)
 {
     // Room and name first, so nothing can throw once the value is owned here.
-    m_columns.reserve(m_columns.size() + 1);
+    MakeRoom();
     Column entry{column, value};
     m_columns.push_back(std::move(entry));
     return *this;
@@ -23,7 +30,7 @@ ReportRow& ReportRow::Add(const WString& column, const VARIANT& value)
 
 ReportRow& ReportRow::Text(const WString& column, const WString& value)
 {
-    m_columns.reserve(m_columns.size() + 1);
+    MakeRoom();
     Column entry{column, {}};
     entry.value.vt = VT_BSTR;
     entry.value.bstrVal = SysAllocStringLen(value.data(), static_cast<UINT>(value.size()));
@@ -78,6 +85,13 @@ void SetColumns(MyDatabase& database, const ReportRow& row)
         comrt::ThrowIfFailed(VariantCopy(&value, const_cast<VARIANT*>(&column.value)), IID_NULL);
         database.Set(column.name, value);
     }
+}
+
+bool AddDatabaseRow(MyDatabase& database, ReportRow&& row)
+{
+    if (!database.AddNew() && database.IsOpen()) return false;
+    for (ReportRow::Column& column : row.Columns()) database.Set(column.name, column.value);  // Set clears it
+    return database.Update() == 1;
 }
 
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text)

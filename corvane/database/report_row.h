@@ -24,10 +24,14 @@ public:
     ReportRow& Real(const WString& column, double value);
 
     const std::vector<Column>& Columns() const { return m_columns; }
+    // For writers that hand the values on rather than copy them.
+    std::vector<Column>& Columns() { return m_columns; }
 
 private:
     // A value that owns nothing (a number), stored bit for bit.
     ReportRow& Add(const WString& column, const VARIANT& value);
+    // Room for one more column, so nothing can throw once a value is owned here.
+    void MakeRoom();
 
     std::vector<Column> m_columns;
 };
@@ -42,6 +46,9 @@ class MyDatabase;
 // order, Update.  True when the row was stored.  On a table that did not
 // open, Update raises E_POINTER after the steps have logged their failures.
 bool AddDatabaseRow(MyDatabase& database, const ReportRow& row);
+// The same, handing each value to Set instead of a copy: `row` is left
+// without values.  For writers of many rows.
+bool AddDatabaseRow(MyDatabase& database, ReportRow&& row);
 // Sets a text column of the table's pending or current row (Set's result).
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text);
 // Sets a text column of the table's pending or current row and saves the

@@ -4,6 +4,7 @@
 
 #include "loader/json_stream.h"
 #include "network.h"
+#include "platform/security.h"
 
 namespace sim {
 
@@ -14,6 +15,7 @@ struct NetworkBuilder::State {
     Json* domain = nullptr;    // the last Domain/Workgroup
     Json* computer = nullptr;  // the last Computer
     Json* key = nullptr;       // the last Key
+    Json* object = nullptr;    // the last Folder or File
     std::string domainName;
     // Where the account added last is: the last domain's or computer's "accounts".
     enum class AccountOwner { None, Domain, Computer } accountOwner = AccountOwner::None;
@@ -78,9 +80,15 @@ struct NetworkBuilder::State {
         if (!owner.contains(member)) owner[member] = Json::object();
         return owner[member];
     }
+    Json& Object(const char* call)
+    {
+        if (!object) throw std::logic_error(std::string("NetworkBuilder::") + call + " needs a Folder or File first");
+        return *object;
+    }
     // Pointers into the document move when a container grows; find them again.
     void Relink()
     {
+        object = nullptr;
         domain = document.contains("domains") && !document["domains"].empty() ? &document["domains"].back() : nullptr;
         computer =
             document.contains("computers") && !document["computers"].empty() ? &document["computers"].back() : nullptr;
@@ -545,6 +553,19 @@ NetworkBuilder& NetworkBuilder::MessageFile(const std::string& path, const std::
     return *this;
 }
 
+// ---- Files and shares ----
+
+NetworkBuilder& NetworkBuilder::Folder(const std::string& path)
+{
+    Json& computer = m_state->CurrentComputer("Folder");
+    if (!computer.contains("files")) computer["files"] = Json::object();
+    Json& files = computer["files"];
+    if (!files.contains(path)) files[path] = Json::object();
+    m_state->object = &files[path];
+    m_state->key = nullptr;
+    return *this;
+}
+
 NetworkBuilder& NetworkBuilder::MessageTable(const std::string& path,
                                              const std::vector<std::pair<uint32_t, std::string>>& messages,
                                              uint32_t language)
@@ -556,6 +577,107 @@ NetworkBuilder& NetworkBuilder::MessageTable(const std::string& path,
     Json entry = {{"messages", table}};
     if (language != 0x0409) entry["language"] = language;
     computer["messageFiles"][path] = std::move(entry);
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::File(const std::string& path, uint64_t size)
+{
+    Folder(path);
+    (*m_state->object)["file"] = true;
+    if (size) (*m_state->object)["size"] = size;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Owner(const std::string& sid)
+{
+    m_state->Object("Owner")["owner"] = sid;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Entry(uint32_t type, const std::string& sid, uint32_t mask, uint32_t flags)
+{
+    Json& object = m_state->Object("Entry");
+    if (!object.contains("dacl") || object["dacl"].is_null()) object["dacl"] = Json::array();
+    Json entry = {{"sid", sid}, {"mask", mask}};
+    if (type == ACCESS_ALLOWED_ACE_TYPE)
+        entry["type"] = "allow";
+    else if (type == ACCESS_DENIED_ACE_TYPE)
+        entry["type"] = "deny";
+    else
+        entry["type"] = type;
+    if (flags) entry["flags"] = flags;
+    object["dacl"].push_back(std::move(entry));
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Allow(const std::string& sid, uint32_t mask, uint32_t flags)
+{
+    return Entry(ACCESS_ALLOWED_ACE_TYPE, sid, mask, flags);
+}
+
+NetworkBuilder& NetworkBuilder::Deny(const std::string& sid, uint32_t mask, uint32_t flags)
+{
+    return Entry(ACCESS_DENIED_ACE_TYPE, sid, mask, flags);
+}
+
+NetworkBuilder& NetworkBuilder::Protected()
+{
+    Json& object = m_state->Object("Protected");
+    object["inherits"] = false;
+    if (!object.contains("dacl")) object["dacl"] = Json::array();
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::NoAccessList()
+{
+    Json& object = m_state->Object("NoAccessList");
+    object["dacl"] = nullptr;
+    object.erase("inherits");
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Attributes(uint32_t attributes)
+{
+    m_state->Object("Attributes")["attributes"] = attributes;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LastWritten(const std::string& isoTime)
+{
+    m_state->Object("LastWritten")["written"] = isoTime;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ListingDenied()
+{
+    Json& object = m_state->Object("ListingDenied");
+    object["denied"] = object.contains("denied") && object["denied"] == "security" ? Json(true) : Json("list");
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::SecurityDenied()
+{
+    Json& object = m_state->Object("SecurityDenied");
+    object["denied"] = object.contains("denied") && object["denied"] == "list" ? Json(true) : Json("security");
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Generated(const GeneratedTreeOptions& tree)
+{
+    Json generated = {{"objects", tree.objects},
+                      {"breadth", tree.breadth},
+                      {"depth", tree.depth},
+                      {"differing", tree.differing},
+                      {"seed", tree.seed}};
+    if (!tree.accounts.empty()) generated["accounts"] = tree.accounts;
+    m_state->Object("Generated")["generated"] = std::move(generated);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LeavesLastError(const std::string& operation, uint32_t status, uint32_t calls)
+{
+    m_state->AddFault(operation, "lastError", status, calls);
     m_state->key = nullptr;
     return *this;
 }

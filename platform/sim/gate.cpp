@@ -2,6 +2,7 @@
 
 #include "names.h"
 #include "platform/fault.h"
+#include "platform/kernel.h"
 
 namespace sim {
 
@@ -17,6 +18,9 @@ DWORD InjectedFault(const Computer& computer, const char* operation, Target* tar
                 throw comrt::SystemFault(fault.value);
             case FaultKind::Status:
                 return fault.value;
+            case FaultKind::LastError:
+                SetLastError(fault.value);
+                return 0;
             case FaultKind::MoreData:
                 if (!target) return ERROR_MORE_DATA;
                 target->partial = true;

@@ -23,6 +23,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "file_system.h"
 #include "platform/netapi.h"
 #include "platform/security.h"
 #include "sid.h"
@@ -86,7 +87,9 @@ struct AccessRule {
     bool keepsDenying = false;  // connections succeed, the calls still fail
 };
 
-enum class FaultKind : uint8_t { Status, MoreData, Exception };
+// LastError: the call goes on as described and leaves `value` as the
+// thread's last error (a success that says nothing about it).
+enum class FaultKind : uint8_t { Status, MoreData, Exception, LastError };
 
 struct Fault {
     std::string operation;
@@ -173,11 +176,12 @@ private:
 };
 
 // ---- Shares ----
-// A share a computer offers beyond the administrative ones (C$, ADMIN$, IPC$).
+// A share a computer offers beyond the administrative ones (each drive's X$,
+// ADMIN$, IPC$).  A disk share leads to the folder at its path.
 struct Share {
     const WString* name = nullptr;
     uint32_t type = STYPE_DISKTREE;  // STYPE_ bits
-    const WString* path = nullptr;
+    const WString* path = nullptr;   // drive form, "D:\Data"
     const WString* remark = nullptr;
 };
 
@@ -241,6 +245,10 @@ struct Computer {
     // Its event logs and saved log files, and the message DLLs it holds.
     std::shared_ptr<const EventLogSet> eventLogs;
     std::shared_ptr<const MessageFileSet> messageFiles;
+
+    // Its drives, folders and files; computers without described files
+    // share one (the system drive with its Windows folder).
+    std::shared_ptr<const FileSystem> files;
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

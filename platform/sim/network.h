@@ -108,6 +108,16 @@ struct EventRecordOptions {
     uint32_t number = 0;         // 0: one after the previous record's
 };
 
+// A generated folder tree (docs/network-description.md, "generated").
+struct GeneratedTreeOptions {
+    uint64_t objects = 100;  // folders and files below the folder
+    uint32_t breadth = 10;
+    uint32_t depth = 3;
+    uint32_t differing = 10;  // percent with entries of their own
+    uint64_t seed = 1;
+    std::vector<std::string> accounts;  // SIDs the differing entries name (none: the built-in groups)
+};
+
 // Short fixtures:
 //   sim::NetworkBuilder()
 //       .Logon("DOM1\\auditor", "secret")
@@ -225,6 +235,30 @@ public:
     NetworkBuilder& MessageFile(const std::string& path, const std::string& file);
     NetworkBuilder& MessageTable(const std::string& path, const std::vector<std::pair<uint32_t, std::string>>& messages,
                                  uint32_t language = 0x0409);
+
+    // The current computer's files.  Folder and File describe the object at
+    // a drive path ("D:\\Data\\plan.doc"; folders on the way are made as
+    // needed); the calls after them describe that object.  Without entries
+    // of its own an object inherits its folder's; Allow and Deny add entries
+    // of its own before the inherited ones, Protected drops the inherited
+    // ones (with no entries of its own: an empty access list).
+    NetworkBuilder& Folder(const std::string& path);
+    NetworkBuilder& File(const std::string& path, uint64_t size = 0);
+    NetworkBuilder& Owner(const std::string& sid);
+    NetworkBuilder& Allow(const std::string& sid, uint32_t mask, uint32_t flags = 0);
+    NetworkBuilder& Deny(const std::string& sid, uint32_t mask, uint32_t flags = 0);
+    NetworkBuilder& Entry(uint32_t type, const std::string& sid, uint32_t mask, uint32_t flags = 0);
+    NetworkBuilder& Protected();
+    NetworkBuilder& NoAccessList();
+    NetworkBuilder& Attributes(uint32_t attributes);
+    NetworkBuilder& LastWritten(const std::string& isoTime);
+    // Listing it (FindFirstFileW) or reading its security answers ERROR_ACCESS_DENIED.
+    NetworkBuilder& ListingDenied();
+    NetworkBuilder& SecurityDenied();
+    NetworkBuilder& Generated(const GeneratedTreeOptions& tree);
+    // The call of the current computer's `operation` succeeds but leaves
+    // `status` as the thread's last error.
+    NetworkBuilder& LeavesLastError(const std::string& operation, uint32_t status, uint32_t calls = 0);
 
     // The description written so far (JSON text).
     std::string Description() const;

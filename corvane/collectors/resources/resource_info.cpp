@@ -1,10 +1,16 @@
 #include "resource_info.h"
 
+#include "corvane/collectors/resources/walk_tables.h"
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
+#include "platform/wtext.h"
 
 namespace corvane {
 
 ResourceInfo::ResourceInfo() { m_errorLog.SetCollectorName(OLESTR("ResourceInfo")); }
+
+ResourceInfo::~ResourceInfo() = default;
 
 void ResourceInfo::StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName)
 {
@@ -49,11 +55,29 @@ void ResourceInfo::GetSharesInComputer(LPCWSTR serverName, LPCWSTR userName, LPC
 int ResourceInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
-    // The report steps of this collector go here, chosen by m_strReportType
-    // (letter case ignored); any other report type runs nothing.
+    if (EqualsNoCase(m_strReportType, OLESTR("Folders")) || EqualsNoCase(m_strReportType, OLESTR("Files"))) {
+        // GetResourceDetails sets no share list: nothing to walk.
+        if (m_strShareList) GatherFolderDetails();
+    } else {
+        RunResourceReport();
+    }
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;
+}
+
+void ResourceInfo::RunResourceReport()
+{
+    // The reports of GetResourceDetails ("Current Sessions", "Printers",
+    // "Replication", "Open Files", "Data Sources", "Scheduled Tasks", and
+    // the shares for any other type) come with their own parts of this
+    // collector; until then they write nothing but the status row.
+}
+
+void ResourceInfo::ReportException(const WString& operation, const WString& area)
+{
+    m_strMessage = CurrentExceptionText(operation);
+    SetErrorMessage(*this, 0, OLESTR("Unspecified error."), area, 1, m_strMessage);
 }
 
 }  // namespace corvane

@@ -1,13 +1,35 @@
 // ResourceInfo: the shared resources of one computer, and the folder and
 // file reports over a list of its shares.
+//
+// Its files:
+//   resource_info.cpp           construction, the preparations, Prepare and the dispatcher
+//   gather_folder_details.cpp   GatherFolderDetails: the shares of the list, one by one
+//   folder_walk.cpp             the folder report's walk (GetFolderPermissions)
+//   file_walk.cpp               the file report's walk over folders and their files
+//   directory_listing.*         one folder's entries, with the listing's failures
+//   permission_comparisons.cpp  "Same as parent": the comparisons, GetObjectName
+//   object_permissions.cpp      GetObjectPermissions for this collector
+//   walk_tables.*               where a walk's rows go, in either output mode
+//   store_rows.cpp              what the four store operations share
+//   store_folder_rows.cpp       StoreFolderProperties, StoreFolderSecurity
+//   store_file_rows.cpp         StoreFileProperties, StoreFileSecurity
 #pragma once
 
+#include <memory>
 #include <optional>
 
 #include "corvane/framework/base_info.h"
 #include "corvane/server/imirelinfo.h"
+#include "security_text/object_permissions.h"
 
 namespace corvane {
+
+class DirectoryListing;
+struct SecurityColumns;
+class WalkTable;
+class WalkTables;
+enum class RowOutcome;
+using security_text::ObjectPermissions;
 
 class ResourceInfo : public CBaseInfo {
 public:
@@ -16,6 +38,7 @@ public:
     CProgressDlg* m_pProgressDlg = nullptr;
 
     ResourceInfo();
+    ~ResourceInfo() override;
     // The run step, on the collection thread.  Always 1.
     int Prepare() override;
 
@@ -29,6 +52,49 @@ public:
     // The disk shares of one computer into tblShares, on the caller's thread
     // without a dialog.
     void GetSharesInComputer(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR dbName);
+
+    // ---- The folder and file reports ----
+
+    // The run step of "Folders" and "Files": walks every pair of the share
+    // list (share name, folder path) with the walk the object type selects.
+    void GatherFolderDetails();
+
+    // The folder walk.  With root flag 1, `folderPath` is a share's root:
+    // its rows, then its sub-folders.  Otherwise the sub-folders of
+    // `folderPath`, compared with `parent` (null: nothing to compare with),
+    // down to the level limit.
+    void GetFolderPermissions(const WString& folderPath, LONG enumSubFolder, LONG level,
+                              const ObjectPermissions* parent, int rootFlag);
+    // The file walk over folders: a folder's sub-tree first, then its own
+    // rows and its files.  With root flag 1 the share's root comes first
+    // (with `serial`).
+    void EnumDirTreeObjectsAndGetPermissions(const WString& folderPath, LONG enumSubFolder, LONG level, double serial,
+                                             int rootFlag);
+    // The files of one folder, compared with the folder's lists.
+    void GetAndCompareFilePermissions(const WString& folderPath, const ObjectPermissions& folder, double serial);
+
+    // The comparisons: 1 when the object counts as the same as its parent.
+    static int IsSameAsParentFolder(const ObjectPermissions* parent, const ObjectPermissions& lists);
+    static int IsSameAsParentFile(const ObjectPermissions& folder, const ObjectPermissions& file);
+    static int IsAllInherited(const ObjectPermissions& lists);
+    // The text after the last backslash ("" when the path ends with one).
+    static WString GetObjectName(const WString& path);
+
+    // The owner and entry lists of the object at `path` (security_text),
+    // with accounts named as the server names them.  1 when read; 0 after
+    // the failure was reported.
+    int GetObjectPermissions(const WString& path, const WString& displayName, ObjectPermissions& lists,
+                             unsigned wanted);
+
+    // The rows of the four tables, in the current output mode.  Each answers
+    // 1 when its rows were written (or there were none to write) and 0 when
+    // not; a failure is reported and clears the keep-going flag, which ends
+    // the walk of the current share.
+    int StoreFolderProperties(const WString& name, const WString& path, const WString& owner);
+    int StoreFolderSecurity(const WString& name, const WString& path, const ObjectPermissions& lists);
+    int StoreFileProperties(const WString& name, int folderFlag, const WString& path, const WString& owner,
+                            double serial);
+    int StoreFileSecurity(const WString& name, const WString& path, const ObjectPermissions& lists);
 
     // Set only by the folder/file preparation: reports that do not come
     // through it have no share list.
@@ -44,6 +110,46 @@ public:
 
 private:
     void StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName);
+    // The reports of GetResourceDetails, by report type.
+    void RunResourceReport();
+    // One pair of the share list, with the walks of the object type.
+    void WalkShare(const WString& shareName, const WString& folderPath);
+    // What a store operation answers after writing to `table`: 1 when
+    // written; otherwise, after the trace line `openTrace` (a table that did
+    // not open) and the error row naming `object`, 0 with the share's walk
+    // stopped.
+    int AfterWrite(RowOutcome outcome, const WalkTable& table, const WString& openTrace, const WString& area,
+                   const WString& object);
+    // StoreFolderSecurity and StoreFileSecurity: the object's rows into
+    // `table` of the walk's tables, with the object columns `columns`.
+    int StoreSecurity(WalkTable WalkTables::*table, const SecurityColumns& columns, const WCHAR* operation,
+                      const WString& area, const WString& name, const WString& path, const ObjectPermissions& lists);
+    // The exception being handled, reported for `operation` in `area`.
+    void ReportException(const WString& operation, const WString& area);
+    // A store operation's body, run while the share's walk goes on; an
+    // exception is reported and stops the walk.  0 when nothing was run or
+    // the body failed.
+    template <class Body>
+    int GuardedStore(const WCHAR* operation, const WString& area, Body&& body)
+    {
+        if (!m_bKeepGoing) return 0;
+        try {
+            return body();
+        } catch (...) {
+            ReportException(operation, area);
+            m_bKeepGoing = 0;
+            return 0;
+        }
+    }
+    // Whether `listing` started; a failure other than ERROR_DIRECTORY is
+    // reported ("<operation>-1", `item`), and a status the started search
+    // left is logged ("<operation>-2", by `writer` with `lineItem`).
+    bool ListingStarted(const DirectoryListing& listing, const WString& item, const WCHAR* operation,
+                        const CErrorLog& writer, const WString& lineItem);
+
+    // The tables of the share being walked (kept open across its rows);
+    // null outside a walk, when every store operation opens its own.
+    std::unique_ptr<WalkTables> m_pTables;
 };
 
 }  // namespace corvane

@@ -50,6 +50,49 @@ Cell ReadCell(sqlite3_stmt* statement, int column)
     }
 }
 
+// UTF-16 to UTF-8 into `out` (reused from row to row), an unpaired
+// surrogate as U+FFFD, as the text conversions of the platform layer do.
+void AppendUtf8(std::string& out, const WString& text)
+{
+    out.clear();
+    out.reserve(text.size() * 3);
+    for (size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF)
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        else if (c >= 0xD800 && c <= 0xDFFF)
+            c = 0xFFFD;
+        if (c < 0x800) {
+            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+        } else if (c < 0x10000) {
+            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        } else {
+            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+        }
+        out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+    }
+}
+
+// A value of a written row.  Texts go in as UTF-8 from `scratch`, which
+// must outlive the statement's step: the report databases keep UTF-8, so
+// SQLite need not copy and convert every text itself.
+void BindWritten(sqlite3_stmt* statement, int index, const Cell& cell, std::string& scratch)
+{
+    if (auto* t = std::get_if<WString>(&cell)) {
+        AppendUtf8(scratch, *t);
+        sqlite3_bind_text(statement, index, scratch.data(), static_cast<int>(scratch.size()), SQLITE_STATIC);
+    } else {
+        Bind(statement, index, cell);
+    }
+}
+
 void BindParameters(sqlite3_stmt* statement, const std::vector<Cell>& parameters)
 {
     for (size_t i = 0; i < parameters.size(); ++i) Bind(statement, static_cast<int>(i + 1), parameters[i]);
@@ -251,6 +294,7 @@ void Cursor::BeginEdit()
     // Values left from the last edit keep their storage for the next puts;
     // what the new edit does not set reads as null.
     m_pending.resize(Columns().columns.size());
+    m_written.resize(Columns().columns.size());
     m_changed.assign(Columns().columns.size(), 0);
     m_changedCount = 0;
 }
@@ -353,7 +397,7 @@ void Cursor::InsertRow()
         StatementUse use(statement);
         int n = 0;
         for (size_t i = 0; i < columns.size(); ++i)
-            if (m_changed[i]) Bind(statement, ++n, m_pending[i]);
+            if (m_changed[i]) BindWritten(statement, ++n, m_pending[i], m_written[i]);
         if (sqlite3_step(statement) != SQLITE_DONE)
             FailEngine(m_database->Handle(), "Adding a row to " + m_plan->table->name);
     }
@@ -390,7 +434,7 @@ void Cursor::UpdateRow()
         StatementUse use(statement);
         int n = 0;
         for (size_t i = 0; i < columns.size(); ++i)
-            if (m_changed[i]) Bind(statement, ++n, m_pending[i]);
+            if (m_changed[i]) BindWritten(statement, ++n, m_pending[i], m_written[i]);
         sqlite3_bind_int64(statement, n + 1, key);
         if (sqlite3_step(statement) != SQLITE_DONE)
             FailEngine(m_database->Handle(), "Updating a row of " + m_plan->table->name);

@@ -113,6 +113,7 @@ private:
 
     EditModeEnum m_editMode = adEditNone;
     std::vector<Cell> m_pending;
+    std::vector<std::string> m_written;  // the pending row's texts as bound (UTF-8), one per column
     std::vector<uint8_t> m_changed;
     size_t m_changedCount = 0;
     size_t m_positionBeforeAdd = 0;

@@ -115,5 +115,32 @@ TEST_F(FieldValue, LongTextsAreKeptWhole)
     EXPECT_EQ(rows.at(0).at(0), std::to_string(text.size() - pairs));
 }
 
+// Texts of every script reach the file as they were written; a surrogate
+// without its partner becomes U+FFFD and the character after it stays.
+TEST_F(FieldValue, TextsAreStoredAsWrittenInEveryScript)
+{
+    struct Case {
+        WString written;
+        WString read;
+    };
+    const Case cases[] = {
+        {u"O'Brien's \u00fcber \u6587\u4ef6 \U0001F4C1", u"O'Brien's \u00fcber \u6587\u4ef6 \U0001F4C1"},
+        {u"x' OR '1'='1", u"x' OR '1'='1"},
+        {WString(u"a") + char16_t(0xD800) + u"b", u"a\uFFFDb"},
+        {WString(u"c") + char16_t(0xDC00), u"c\uFFFD"},
+        {u"", u""},
+    };
+    ComPtr<_Recordset> writer = OpenQuery("Select * from tblOpenFiles where 1=2");
+    for (const Case& c : cases) AddRow(writer.Get(), {{"Path", Var(c.written)}});
+    ASSERT_EQ(writer->Close(), S_OK);
+    ComPtr<_Recordset> reader = OpenQuery("Select * from tblOpenFiles");
+    for (const Case& c : cases) {
+        Var read = Value(reader.Get(), "Path");
+        ASSERT_EQ(read.Type(), VT_BSTR);
+        EXPECT_TRUE(WString(read.Get().bstrVal, SysStringLen(read.Get().bstrVal)) == c.read) << read.Text();
+        ASSERT_EQ(reader->MoveNext(), S_OK);
+    }
+}
+
 }  // namespace
 }  // namespace ado_test

@@ -1,8 +1,16 @@
-// Folder listings and file security.  The files of a computer come with
-// their own section of the description; until then a computer's shares and
-// drives are empty: their root lists nothing and every path below is missing.
+// Folder listings and file security, from the computers' file systems
+// (platform/sim/file_system.h), reached by UNC path through a computer's
+// shares or by drive path on this computer.
+//
+// A listing holds only its folder and a position, so a folder of a
+// generated tree with millions of entries lists them one at a time.  As on
+// Windows, a search that starts (or goes on) leaves the thread's last error
+// as it was; only a failure or the end of the entries sets it.
+#include <cstring>
+
 #include "platform/files.h"
-#include "platform/sim/gate.h"
+#include "platform/sim/descriptor.h"
+#include "platform/sim/files/locate.h"
 #include "platform/sim/handle_table.h"
 #include "platform/sim/names.h"
 #include "platform/sim/object_security.h"
@@ -11,58 +19,155 @@ namespace {
 
 using namespace sim;
 
-// The computer and the path below the share or drive, of a UNC or drive path.
-DWORD LocateFolder(const WCHAR* path, Target& target, std::u16string_view& below)
+// Name patterns as the search takes them: "*" and "?" (letter case
+// ignored); "*.*" matches every name, with or without a dot.
+bool Matches(std::u16string_view name, std::u16string_view pattern)
 {
-    std::u16string_view rest = View(path);
-    if (rest.size() > 2 && rest[0] == u'\\' && rest[1] == u'\\') {
-        rest.remove_prefix(2);
-        size_t slash = rest.find(u'\\');
-        if (slash == std::u16string_view::npos) return ERROR_BAD_NETPATH;
-        WString computer(rest.substr(0, slash));
-        rest.remove_prefix(slash + 1);
-        if (DWORD status = Reach(computer.c_str(), "FindFirstFileW", target)) return status;
-        size_t shareEnd = rest.find(u'\\');
-        std::u16string_view share = rest.substr(0, shareEnd);
-        WString drive{(*target.computer->systemRoot)[0], u'$'};
-        if (!SameName(share, u"ADMIN$") && !SameName(share, drive)) return ERROR_BAD_NET_NAME;
-        below = shareEnd == std::u16string_view::npos ? std::u16string_view() : rest.substr(shareEnd + 1);
-        return 0;
+    if (pattern == u"*" || pattern == u"*.*") return true;
+    size_t n = 0, p = 0, star = std::u16string_view::npos, resume = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            star = p++;
+            resume = n;
+        } else if (star != std::u16string_view::npos) {
+            p = star + 1;
+            n = ++resume;
+        } else {
+            return false;
+        }
     }
-    if (rest.size() >= 2 && rest[1] == u':') {
-        if (DWORD status = Reach(nullptr, "FindFirstFileW", target)) return status;
-        below = rest.size() > 3 ? rest.substr(3) : std::u16string_view();
-        return 0;
+    while (p < pattern.size() && pattern[p] == u'*') ++p;
+    return p == pattern.size();
+}
+
+void SetTime(FILETIME& time, uint64_t ticks)
+{
+    time.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    time.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+}
+
+void Fill(WIN32_FIND_DATAW& data, std::u16string_view name, uint32_t attributes, uint64_t written, uint64_t size)
+{
+    std::memset(&data, 0, sizeof data);
+    data.dwFileAttributes = attributes;
+    SetTime(data.ftCreationTime, written);
+    SetTime(data.ftLastAccessTime, written);
+    SetTime(data.ftLastWriteTime, written);
+    data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
+    data.nFileSizeLow = static_cast<DWORD>(size & 0xFFFFFFFFu);
+    const size_t length = name.size() < MAX_PATH - 1 ? name.size() : MAX_PATH - 1;
+    std::memcpy(data.cFileName, name.data(), length * sizeof(WCHAR));
+}
+
+// One open search: the folder listed, the pattern and where it stands.
+// Entries come in the order NTFS keeps them: "." and ".." (except at a
+// drive's root), then by name, letter case ignored.
+class Listing {
+public:
+    Listing(std::shared_ptr<const Network> network, const FileLocation& folder, WString pattern)
+        : m_network(std::move(network)),
+          m_node(folder.node),
+          m_tree(folder.tree ? folder.tree : folder.node->generated.get()),
+          m_heap(folder.tree ? folder.heap : 0),
+          m_dots(!folder.driveRoot),
+          m_pattern(std::move(pattern))
+    {
     }
-    return ERROR_PATH_NOT_FOUND;
+
+    // The next entry that matches; false at the end.
+    bool Next(WIN32_FIND_DATAW& data)
+    {
+        while (NextEntry(data))
+            if (Matches(data.cFileName, m_pattern)) return true;
+        return false;
+    }
+
+private:
+    bool NextEntry(WIN32_FIND_DATAW& data)
+    {
+        uint64_t at = m_position++;
+        if (m_dots) {
+            if (at < 2) {
+                Fill(data, at == 0 ? u"." : u"..", FILE_ATTRIBUTE_DIRECTORY, m_node->written, 0);
+                return true;
+            }
+            at -= 2;
+        }
+        if (!m_tree) {
+            if (at >= m_node->children.size()) return false;
+            const FileNode& child = m_node->children[at];
+            Fill(data, child.name, child.attributes, child.written, child.size);
+            return true;
+        }
+        // A generated folder: its files ("File...") sort before its
+        // sub-folders ("Folder...").
+        const uint64_t files = m_tree->FilesIn(m_heap);
+        if (at < files) {
+            const uint64_t file = at + 1;
+            Fill(data, m_tree->FileName(file), FILE_ATTRIBUTE_ARCHIVE, m_node->written,
+                 (m_heap * 31 + file * 977) % 65536);
+            return true;
+        }
+        at -= files;
+        if (at >= m_tree->SubfoldersIn(m_heap)) return false;
+        Fill(data, m_tree->FolderName(static_cast<uint32_t>(at + 1)), FILE_ATTRIBUTE_DIRECTORY, m_node->written, 0);
+        return true;
+    }
+
+    std::shared_ptr<const Network> m_network;  // keeps the folder alive
+    const FileNode* m_node;
+    const GeneratedTree* m_tree;
+    uint64_t m_heap;
+    bool m_dots;
+    WString m_pattern;
+    uint64_t m_position = 0;
+};
+
+HANDLE Fail(DWORD status)
+{
+    SetLastError(status);
+    return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
 
 HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
 {
-    if (!lpFileName || !lpFindFileData) {
-        SetLastError(ERROR_INVALID_PARAMETER);
-        return INVALID_HANDLE_VALUE;
-    }
-    std::u16string_view pattern = lpFileName;
-    size_t slash = pattern.find_last_of(u'\\');
-    WString folder(slash == std::u16string_view::npos ? std::u16string_view() : pattern.substr(0, slash));
-    Target target;
-    std::u16string_view below;
-    if (DWORD status = LocateFolder(folder.c_str(), target, below)) {
-        SetLastError(status);
-        return INVALID_HANDLE_VALUE;
-    }
-    SetLastError(below.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND);
-    return INVALID_HANDLE_VALUE;
+    if (!lpFileName || !lpFindFileData) return Fail(ERROR_INVALID_PARAMETER);
+    // Paths are limited to MAX_PATH characters, terminator included.
+    std::u16string_view name = lpFileName;
+    if (name.size() >= MAX_PATH) return Fail(ERROR_PATH_NOT_FOUND);
+    const size_t slash = name.find_last_of(u'\\');
+    if (slash == std::u16string_view::npos) return Fail(ERROR_PATH_NOT_FOUND);
+    WString pattern(name.substr(slash + 1));
+    if (pattern.empty()) return Fail(ERROR_FILE_NOT_FOUND);
+    WString folderPath(name.substr(0, slash));
+    // "X:\*.*": the drive's root.
+    if (folderPath.size() == 2 && folderPath[1] == u':') folderPath.push_back(u'\\');
+
+    FileLocation folder;
+    if (DWORD status = LocateObject(folderPath.c_str(), "FindFirstFileW", false, folder))
+        return Fail(status == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : status);
+    if (!folder.IsFolder()) return Fail(ERROR_DIRECTORY);
+    if (folder.ListDenied()) return Fail(ERROR_ACCESS_DENIED);
+
+    auto listing = std::make_shared<Listing>(folder.target.network, folder, std::move(pattern));
+    if (!listing->Next(*lpFindFileData)) return Fail(ERROR_FILE_NOT_FOUND);
+    return AddHandleAs<HANDLE>(HandleKind::Find, std::move(listing));
 }
 
 BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
 {
-    (void)lpFindFileData;
-    (void)hFindFile;
-    SetLastError(ERROR_INVALID_HANDLE);
+    auto listing = FindHandle<Listing>(hFindFile, HandleKind::Find);
+    if (!listing || !lpFindFileData) {
+        SetLastError(listing ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    if (listing->Next(*lpFindFileData)) return TRUE;
+    SetLastError(ERROR_NO_MORE_FILES);
     return FALSE;
 }
 
@@ -77,11 +182,11 @@ namespace sim {
 
 DWORD NamedFileSecurity(const WCHAR* name, std::string& descriptor)
 {
-    (void)descriptor;
-    Target target;
-    std::u16string_view below;
-    if (DWORD status = LocateFolder(name, target, below)) return status;
-    return below.empty() ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+    FileLocation object;
+    if (DWORD status = LocateObject(name, "GetNamedSecurityInfoW", true, object)) return status;
+    if (object.SecurityDenied()) return ERROR_ACCESS_DENIED;
+    descriptor = BuildSelfRelative(object.security);
+    return 0;
 }
 
 }  // namespace sim

@@ -28,14 +28,15 @@ std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node)
     node.ExpectArray();
     auto faults = std::make_unique<std::vector<Fault>>();
     for (size_t i = 0; i < node.json.size(); ++i) {
-        Fields fields(node.Element(i), {"operation", "status", "moreData", "exception", "calls"});
+        Fields fields(node.Element(i), {"operation", "status", "moreData", "exception", "lastError", "calls"});
         Fault fault;
         Node operation = fields.Required("operation");
         fault.operation = operation.Utf8();
         if (!IsKnownOperation(fault.operation))
             operation.Fail("unknown operation \"" + fault.operation + "\" (known: " + KnownOperationList() + ")");
-        int kinds = fields.Has("status") + fields.Has("moreData") + fields.Has("exception");
-        if (kinds != 1) fields.Self().Fail("a fault has exactly one of \"status\", \"moreData\" and \"exception\"");
+        int kinds = fields.Has("status") + fields.Has("moreData") + fields.Has("exception") + fields.Has("lastError");
+        if (kinds != 1)
+            fields.Self().Fail("a fault has exactly one of \"status\", \"moreData\", \"exception\" and \"lastError\"");
         if (fields.Has("status")) {
             fault.kind = FaultKind::Status;
             fault.value = static_cast<DWORD>(fields.Number("status", 0, 1, 0xFFFFFFFF));
@@ -43,6 +44,9 @@ std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node)
             fault.kind = FaultKind::MoreData;
             fault.value = ERROR_MORE_DATA;
             fault.entries = static_cast<uint32_t>(fields.Number("moreData", 0, 0, 0xFFFFFFFF));
+        } else if (fields.Has("lastError")) {
+            fault.kind = FaultKind::LastError;
+            fault.value = static_cast<DWORD>(fields.Number("lastError", 0, 0, 0xFFFFFFFF));
         } else {
             fault.kind = FaultKind::Exception;
             fault.value = static_cast<DWORD>(fields.Number("exception", 0, 1, 0xFFFFFFFF));

@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "shares",
+                         "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
                          "eventLogs", "savedLogs", "messageFiles"});
     Network& network = *build.network;
     Computer computer;
@@ -151,7 +151,9 @@ void ReadComputer(const Node& node, Build& build)
     if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network, computer);
     if (auto connections = fields.Get("rasConnections"))
         computer.rasConnections = ReadRasConnections(*connections, network);
-    if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, network);
+    // Shares lead to folders, so the files come first.
+    computer.files = ReadFiles(fields.Get("files"), computer);
+    if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, fields.Has("files"), network);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
     computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
     if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);

@@ -1,5 +1,9 @@
-// "shares": the shares a computer offers beyond its administrative ones,
-// each a name, a type, a local path and a remark.
+// "shares": the shares a computer offers beyond its administrative ones
+// (IPC$, ADMIN$ and each drive's X$), each a name, a type, a local path and
+// a remark.  A disk share of a computer whose files are described must
+// lead to one of its folders.
+//   "shares": [{"name": "Data", "path": "D:\\Data", "remark": "Department files"},
+//              {"name": "HPLJ4250", "path": "HP LaserJet 4250", "type": "printer"}]
 #include "platform/sim/names.h"
 #include "platform/wtext.h"
 #include "sections.h"
@@ -7,6 +11,10 @@
 namespace sim::loader {
 
 namespace {
+
+// Windows keeps share names to 80 characters, without these.
+constexpr size_t kMaxShareName = 80;
+const WString kForbidden = u"\\/:*?\"<>|[]+=;,";
 
 // "disk", "printer", "device", "ipc", or the STYPE_ bits as a number
 // ("0x80000000" for a special disk share).
@@ -22,31 +30,65 @@ uint32_t ReadShareType(const Node& node)
     node.Fail("expected \"disk\", \"printer\", \"device\", \"ipc\" or a number, found \"" + kind + "\"");
 }
 
+bool IsAdministrativeName(const WString& name)
+{
+    if (SameName(name, u"IPC$") || SameName(name, u"ADMIN$")) return true;
+    const bool letter =
+        name.size() == 2 && ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'));
+    return letter && name[1] == u'$';
+}
+
+// Whether the file system has a folder at `path`.
+bool IsFolder(const FileSystem& files, const DrivePath& path)
+{
+    const Drive* drive = files.FindDrive(path.drive);
+    if (!drive) return false;
+    const FileNode* node = &drive->root;
+    for (const WString& component : path.components) {
+        if (node->generated) return false;  // a share may name the generated folder, not a folder in it
+        node = node->Find(component);
+        if (!node) return false;
+    }
+    return node->IsFolder();
+}
+
 }  // namespace
 
-std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, Network& network)
+std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, bool filesDescribed,
+                                               Network& network)
 {
     node.ExpectArray();
     auto shares = std::make_unique<std::vector<Share>>();
-    // The administrative shares every computer has.
-    const WString drive = computer.systemRoot->substr(0, 1) + u"$";
+    std::vector<std::string> places;  // where each share's name stands, for duplicates
     for (size_t i = 0; i < node.json.size(); ++i) {
         Fields fields(node.Element(i), {"name", "type", "path", "remark"});
         Node nameNode = fields.Required("name");
         const WString name = nameNode.Text();
-        if (name.empty() || name.size() > 80 || name.find_first_of(u"\\/:*?\"<>|") != WString::npos)
-            nameNode.Fail("invalid share name \"" + ToUtf8(name) + "\" (1 to 80 characters, none of \\ / : * ? \" < > |)");
-        for (const char16_t* administrative : {drive.c_str(), u"ADMIN$", u"IPC$"})
-            if (SameName(name, administrative))
-                nameNode.Fail("\"" + ToUtf8(name) + "\" is an administrative share every computer has");
-        for (const Share& other : *shares)
-            if (SameName(*other.name, name)) nameNode.Fail("duplicate share name \"" + ToUtf8(name) + "\"");
+        bool invalid = name.empty() || name.size() > kMaxShareName;
+        for (WCHAR c : name) invalid = invalid || c < 0x20 || kForbidden.find(c) != WString::npos;
+        if (invalid)
+            nameNode.Fail("invalid share name \"" + ToUtf8(name) +
+                          "\" (1 to 80 characters, no control character and none of \\ / : * ? \" < > | [ ] + = ; ,)");
+        if (IsAdministrativeName(name))
+            nameNode.Fail("\"" + ToUtf8(name) + "\" is an administrative share every computer has");
+        for (size_t other = 0; other < shares->size(); ++other)
+            if (SameName(*(*shares)[other].name, name))
+                nameNode.Fail("duplicate share name \"" + ToUtf8(name) + "\" (also at " + places[other] + ")");
+
         Share share;
         share.name = network.texts.Intern(name);
         share.type = fields.Has("type") ? ReadShareType(fields.Required("type")) : STYPE_DISKTREE;
-        share.path = network.texts.Intern(fields.Text("path"));
+        WString path = fields.Text("path");
+        if ((share.type & STYPE_MASK) == STYPE_DISKTREE && fields.Has("path") && filesDescribed) {
+            Node pathNode = fields.Required("path");
+            if (path.size() == 2) path.push_back(u'\\');  // "D:" shares the drive's root
+            if (!IsFolder(*computer.files, ReadDrivePath(pathNode, path)))
+                pathNode.Fail("no folder \"" + ToUtf8(path) + "\" in the computer's files");
+        }
+        share.path = network.texts.Intern(path);
         share.remark = network.texts.Intern(fields.Text("remark"));
         shares->push_back(share);
+        places.push_back(nameNode.path);
     }
     return shares;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fields.h"
+#include "platform/sim/descriptor.h"
 #include "platform/sim/model.h"
 
 namespace sim {
@@ -99,7 +100,10 @@ void ReadAccountDatabase(const Fields& fields, bool computer, uint32_t owner, Ac
                          Build& build);
 // The user fields of one account object (fullName, lastLogon ...).
 void ReadUserDetails(const Fields& fields, Account& account, Network& network);
-std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, Network& network);
+// After the computer's files: with described files, a disk share must name
+// one of its folders.
+std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, bool filesDescribed,
+                                               Network& network);
 std::unique_ptr<AccessRule> ReadAccess(const Node& node);
 std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
 std::unique_ptr<std::vector<Service>> ReadServices(const Node& node, Network& network, const Computer& computer);
@@ -110,6 +114,18 @@ std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bo
                                              const Computer& computer, Build& build);
 // A security descriptor object -> its self-relative bytes.
 std::string ReadSecurity(const Node& node);
+// A list of access entries ({"type", "sid", "mask", "flags"}).
+std::vector<AceSpec> ReadAccessEntries(const Node& dacl);
+// The computer's "shares" and "files": its shared folders, and its drives
+// with their folders and files (the default file system without "files").
+// "X:" or "X:\\a\\b" taken apart; refused (at `where`) with the reason when
+// it is not a drive path or a part is not a valid name.
+struct DrivePath {
+    WCHAR drive;  // upper case
+    std::vector<WString> components;
+};
+DrivePath ReadDrivePath(const Node& where, const WString& path);
+std::shared_ptr<const FileSystem> ReadFiles(const std::optional<Node>& node, const Computer& computer);
 // The default descriptor of registry keys.
 std::string DefaultKeyDescriptor();
 // Ties names together and checks what needs the whole network.

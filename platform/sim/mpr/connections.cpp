@@ -28,13 +28,16 @@ bool ParseRemoteName(const WCHAR* text, RemoteName& out)
     return out.share.find(u'\\') == std::u16string_view::npos;
 }
 
-// The shares every computer offers before the shares family describes more:
-// IPC$, ADMIN$ and the administrative share of its system drive.
+// IPC$, ADMIN$, the administrative share of each drive, and the folders
+// the description shares.
 bool HasShare(const Computer& computer, std::u16string_view share)
 {
     if (SameName(share, u"IPC$") || SameName(share, u"ADMIN$")) return true;
-    WString drive{(*computer.systemRoot)[0], u'$'};
-    return SameName(share, drive);
+    if (share.size() == 2 && share[1] == u'$' && computer.files->FindDrive(share[0])) return true;
+    if (computer.shares)
+        for (const Share& described : *computer.shares)
+            if (SameName(*described.name, share)) return true;
+    return false;
 }
 
 bool UserMatches(const WString& accepted, const WString& offered)

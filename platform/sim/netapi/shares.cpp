@@ -1,6 +1,6 @@
-// Shares: every computer offers its administrative shares (the system
-// drive's "C$", "ADMIN$" and "IPC$"), then the shares its description
-// lists.
+// Shares: every computer offers its administrative shares (each drive's
+// "X$", "ADMIN$" and "IPC$"), then the shares its description lists, with
+// their types, paths and remarks.
 #include "enumerate.h"
 #include "platform/sim/names.h"
 
@@ -17,13 +17,12 @@ struct ShareEntry {
 
 std::vector<ShareEntry> SharesOf(const Computer& computer)
 {
-    const WString& root = *computer.systemRoot;
-    WString drive = root.substr(0, 1);
-    std::vector<ShareEntry> shares = {
-        {drive + u"$", STYPE_SPECIAL, u"Default share", drive + u":\\"},
-        {u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", root},
-        {u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()},
-    };
+    std::vector<ShareEntry> shares;
+    for (const Drive& drive : computer.files->drives)
+        shares.push_back(
+            {WString{drive.letter, u'$'}, STYPE_SPECIAL, u"Default share", WString{drive.letter, u':', u'\\'}});
+    shares.push_back({u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", *computer.systemRoot});
+    shares.push_back({u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()});
     if (computer.shares)
         for (const Share& share : *computer.shares)
             shares.push_back({*share.name, share.type, share.remark->c_str(), *share.path});

@@ -246,6 +246,25 @@ void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t d
     out << "}";
 }
 
+// The file server: a share whose folder holds a generated tree under three
+// entries for folders and files (Administrators and SYSTEM full control,
+// Users read), which the objects that do not differ inherit.
+void WriteFileServer(std::ostream& out, const GeneratorOptions& options)
+{
+    out << "    {\"name\": \"FILESRV\", \"domain\": \"" << DomainName(0)
+        << "\", \"version\": \"6.1\", \"architecture\": \"amd64\", \"systemRoot\": \"C:\\\\Windows\", "
+           "\"type\": [\"WORKSTATION\", \"SERVER\", \"NT\", \"SERVER_NT\"], \"comment\": \"File server\", "
+           "\"addresses\": [\"10.1.250.250\"], \"standardKeys\": true,\n"
+        << "     \"files\": {\"D:\\\\Data\": {\"owner\": \"S-1-5-32-544\", \"inherits\": false, \"dacl\": ["
+           "{\"type\": \"allow\", \"sid\": \"S-1-5-32-544\", \"mask\": \"0x1F01FF\", \"flags\": 3}, "
+           "{\"type\": \"allow\", \"sid\": \"S-1-5-18\", \"mask\": \"0x1F01FF\", \"flags\": 3}, "
+           "{\"type\": \"allow\", \"sid\": \"S-1-5-32-545\", \"mask\": \"0x1200A9\", \"flags\": 3}],\n"
+        << "       \"generated\": {\"objects\": " << options.files << ", \"breadth\": " << options.breadth
+        << ", \"depth\": " << options.depth << ", \"differing\": " << options.differing
+        << ", \"seed\": " << options.seed << "}}},\n"
+        << "     \"shares\": [{\"name\": \"Data\", \"path\": \"D:\\\\Data\"}]}";
+}
+
 void WriteComputers(std::ostream& out, const GeneratorOptions& options, Random& random)
 {
     out << "  \"computers\": [\n";
@@ -258,7 +277,11 @@ void WriteComputers(std::ostream& out, const GeneratorOptions& options, Random& 
         bool primary = position == 0;
         bool backup = !primary && position % 500 == 0;
         WriteComputer(out, random, i + 1, domain, primary, backup, options);
-        out << (i + 1 < options.computers ? ",\n" : "\n");
+        out << (i + 1 < options.computers || options.files ? ",\n" : "\n");
+    }
+    if (options.files) {
+        WriteFileServer(out, options);
+        out << "\n";
     }
     out << "  ]\n";
 }

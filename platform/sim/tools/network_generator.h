@@ -20,6 +20,15 @@ struct GeneratorOptions {
     // for them): 0 to 9,999,999 each.
     uint32_t users = 0;
     uint32_t groups = 0;
+    // With files > 0: one more computer, the file server FILESRV of the
+    // first domain, shares "Data" (D:\Data) holding a generated tree of
+    // that many folders and files, `breadth` sub-folders per folder down to
+    // `depth` levels; `differing` percent of them have access lists of
+    // their own, the others repeat their folder's.
+    uint64_t files = 0;  // 0 to 1,000,000,000
+    uint32_t breadth = 10;
+    uint32_t depth = 4;
+    uint32_t differing = 10;
 };
 
 // D domains, each with a primary controller, a backup controller per 500 of
@@ -30,8 +39,8 @@ struct GeneratorOptions {
 // text of its own; some servers and a few workstations run the web, FTP,
 // mail and telnet services.  On request each computer also holds its
 // installed applications and a service control manager full of services
-// and drivers, and the first domain that many user accounts and groups
-// (account_generator.h).
+// and drivers, the first domain that many user accounts and groups
+// (account_generator.h), and a file server shares a generated folder tree.
 void WriteNetwork(std::ostream& out, const GeneratorOptions& options);
 
 }  // namespace simnet

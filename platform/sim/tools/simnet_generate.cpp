@@ -3,7 +3,7 @@
 // always give the same file.
 //
 //   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--users U] [--groups G]
-//                   [--seed S] [--out FILE]
+//                   [--files N [--breadth B] [--depth L] [--differing P]] [--seed S] [--out FILE]
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -44,6 +44,14 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.generator.users = static_cast<uint32_t>(number);
         else if (name == "--groups" && numeric && number <= 9999999)
             arguments.generator.groups = static_cast<uint32_t>(number);
+        else if (name == "--files" && numeric && number <= 1000000000)
+            arguments.generator.files = number;
+        else if (name == "--breadth" && numeric && number >= 1 && number <= 10000)
+            arguments.generator.breadth = static_cast<uint32_t>(number);
+        else if (name == "--depth" && numeric && number >= 1 && number <= 64)
+            arguments.generator.depth = static_cast<uint32_t>(number);
+        else if (name == "--differing" && numeric && number <= 100)
+            arguments.generator.differing = static_cast<uint32_t>(number);
         else if (name == "--out")
             arguments.out = value;
         else {
@@ -63,7 +71,9 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, arguments, error)) {
         std::cerr << "simnet-generate: " << error
                   << "\nusage: simnet-generate --computers N [--domains D] [--applications A] [--services S] "
-                     "[--users U] [--groups G] [--seed S] [--out FILE]\n";
+                     "[--users U] [--groups G]\n"
+                     "                       [--files N [--breadth B] [--depth L] [--differing P]] [--seed S] "
+                     "[--out FILE]\n";
         return 2;
     }
     std::ofstream file;

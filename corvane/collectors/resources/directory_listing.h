@@ -1,0 +1,39 @@
+// The entries of one folder, as the walks go through them: the search
+// "<folder>\*.*", every entry it returns in its order, "." and ".."
+// passed over by the walks.
+#pragma once
+
+#include "platform/files.h"
+#include "platform/handles.h"
+
+namespace corvane {
+
+class DirectoryListing {
+public:
+    explicit DirectoryListing(const WString& folderPath);
+    DirectoryListing(const DirectoryListing&) = delete;
+    DirectoryListing& operator=(const DirectoryListing&) = delete;
+
+    // Whether the search started; when not, Status() says why.
+    bool Started() const { return static_cast<bool>(m_search); }
+    // After a failed start, the search's status; after a start, any status
+    // the search left behind (0 for none).
+    DWORD Status() const { return m_status; }
+    // A status a started search leaves that is worth a line: anything but
+    // 0, ERROR_ALREADY_EXISTS and ERROR_NO_MORE_FILES.
+    bool LeftAStatus() const;
+
+    // The current entry.
+    WString Name() const { return WString(m_entry.cFileName); }
+    bool IsDots() const;
+    bool IsFolder() const { return (m_entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+    // Moves to the next entry; false at the end.
+    bool Next();
+
+private:
+    platform::FindHandle m_search;
+    WIN32_FIND_DATAW m_entry{};
+    DWORD m_status = 0;
+};
+
+}  // namespace corvane
