@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services", "files", "shares"});
+                         "standardKeys", "services", "files", "shares", "tasks"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -149,6 +149,7 @@ void ReadComputer(const Node& node, Build& build)
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
     computer.files = ReadFiles(fields.Get("files"), computer);
     if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer);
+    if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));
