@@ -229,13 +229,8 @@ HRESULT Job::AddScheduleEx(TaskRunType RunType, VARIANT varStartTime, VARIANT va
 {
     return Guarded([&] {
         PutNumber(0, pvarScheduleIndex);
-        TriggerRequest request;
-        request.runType = RunType;
-        request.startTime = OptionalText(varStartTime);
-        request.startDate = OptionalText(varStartDate);
-        request.endDate = OptionalText(varEndDate);
-        request.periodicity = OptionalNumber(varPeriodicity, NON_PERIODIC);
-        request.months = 0x0FFF;
+        const TriggerRequest request =
+            RequestFrom(RunType, varStartTime, varStartDate, varEndDate, varPeriodicity, 0x0FFF);
         TASK_TRIGGER trigger;
         if (!FillTrigger(request, trigger)) return ReportFailure(static_cast<DWORD>(E_INVALIDARG));
         return AddTrigger(trigger, pvarScheduleIndex);

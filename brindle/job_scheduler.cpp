@@ -137,12 +137,8 @@ HRESULT JobScheduler::AddTaskEx(BSTR bstrTaskName, BSTR bstrApplicationName, VAR
         }
         if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
 
-        TriggerRequest request;
-        request.runType = RunType;
-        request.startTime = OptionalText(varStartTime);
-        request.startDate = OptionalText(varStartDate);
-        request.endDate = OptionalText(varEndDate);
-        request.periodicity = OptionalNumber(varPeriodicity, NON_PERIODIC);
+        // AddTaskEx's monthly run types are for January only.
+        const TriggerRequest request = RequestFrom(RunType, varStartTime, varStartDate, varEndDate, varPeriodicity, 0x1);
         TASK_TRIGGER filled;
         if (!FillTrigger(request, filled)) return ReportFailure(static_cast<DWORD>(E_INVALIDARG));
 

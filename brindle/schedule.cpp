@@ -78,12 +78,18 @@ HRESULT Schedule::put_ScheduleType(TaskRunType newVal)
     });
 }
 
-HRESULT Schedule::get_StartTime(BSTR* pVal)
+template <class Format>
+HRESULT Schedule::ReadText(BSTR* pVal, Format format)
 {
     if (!pVal) return PlainFailure(E_POINTER);
     TASK_TRIGGER trigger;
     if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    return PutBstr(TimeText(trigger.wStartHour, trigger.wStartMinute), pVal);
+    return PutBstr(format(trigger), pVal);
+}
+
+HRESULT Schedule::get_StartTime(BSTR* pVal)
+{
+    return ReadText(pVal, [](const TASK_TRIGGER& t) { return TimeText(t.wStartHour, t.wStartMinute); });
 }
 
 HRESULT Schedule::put_StartTime(BSTR newVal)
@@ -99,10 +105,7 @@ HRESULT Schedule::put_StartTime(BSTR newVal)
 
 HRESULT Schedule::get_StartDate(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    return PutBstr(DateText(trigger.wBeginMonth, trigger.wBeginDay, trigger.wBeginYear), pVal);
+    return ReadText(pVal, [](const TASK_TRIGGER& t) { return DateText(t.wBeginMonth, t.wBeginDay, t.wBeginYear); });
 }
 
 HRESULT Schedule::put_StartDate(BSTR newVal)
@@ -119,11 +122,10 @@ HRESULT Schedule::put_StartDate(BSTR newVal)
 
 HRESULT Schedule::get_EndDate(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    if (!(trigger.rgFlags & TASK_TRIGGER_FLAG_HAS_END_DATE)) return PutBstr(WString(), pVal);
-    return PutBstr(DateText(trigger.wEndMonth, trigger.wEndDay, trigger.wEndYear), pVal);
+    return ReadText(pVal, [](const TASK_TRIGGER& t) {
+        if (!(t.rgFlags & TASK_TRIGGER_FLAG_HAS_END_DATE)) return WString();
+        return DateText(t.wEndMonth, t.wEndDay, t.wEndYear);
+    });
 }
 
 HRESULT Schedule::put_EndDate(BSTR newVal)

@@ -44,6 +44,9 @@ private:
     // write), writes it back.
     template <class Change>
     HRESULT Update(Change change);
+    // A text made from the record by `format`.
+    template <class Format>
+    HRESULT ReadText(BSTR* pVal, Format format);
 
     comrt::ComPtr<ITaskTrigger> m_pTrigger;
     TaskRunType m_eRunType = RUN_DAILY;

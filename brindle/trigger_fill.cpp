@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "brindle/time_date.h"
+#include "brindle/variant_values.h"
 #include "platform/kernel.h"
 
 namespace brindle {
@@ -62,6 +63,19 @@ TASK_TRIGGER DailyTriggerNow()
     trigger.TriggerType = TASK_TIME_TRIGGER_DAILY;
     trigger.Type.Daily.DaysInterval = 1;
     return trigger;
+}
+
+TriggerRequest RequestFrom(TaskRunType runType, const VARIANT& startTime, const VARIANT& startDate,
+                           const VARIANT& endDate, const VARIANT& periodicity, WORD months)
+{
+    TriggerRequest request;
+    request.runType = runType;
+    request.startTime = OptionalText(startTime);
+    request.startDate = OptionalText(startDate);
+    request.endDate = OptionalText(endDate);
+    request.periodicity = OptionalNumber(periodicity, NON_PERIODIC);
+    request.months = months;
+    return request;
 }
 
 bool FillTrigger(const TriggerRequest& request, TASK_TRIGGER& trigger)

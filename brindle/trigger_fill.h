@@ -22,6 +22,10 @@ struct TriggerRequest {
     WORD months = 0x1;  // of the monthly run types
 };
 
+// The request of AddTaskEx and AddScheduleEx from their arguments.
+TriggerRequest RequestFrom(TaskRunType runType, const VARIANT& startTime, const VARIANT& startDate,
+                           const VARIANT& endDate, const VARIANT& periodicity, WORD months);
+
 // False when a given time or date fails its rule (nothing is filled then).
 bool FillTrigger(const TriggerRequest& request, TASK_TRIGGER& trigger);
 
