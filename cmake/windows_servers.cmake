@@ -64,6 +64,7 @@ add_subdirectory(platform/win32)
 add_subdirectory(security_text)
 add_subdirectory(corvane)
 add_subdirectory(pellmoor)
+add_subdirectory(brindle)
 # Programs that check the DLLs and the platform layer's Windows side; they
 # run under Wine (scripts/test-windows.sh) or on Windows.
 add_subdirectory(platform/win32/tests)

@@ -30,7 +30,15 @@ Statement ParseStatement(const std::vector<std::string>& tokens, size_t line, bo
     } else if (word == "call") {
         if (operands < 1) throw UsageError("'call' needs a MEMBER");
         statement.kind = Statement::Kind::Call;
-        for (size_t i = 2; i < tokens.size(); ++i) statement.values.push_back(ParseLiteral(tokens[i]));
+        size_t end = tokens.size();
+        // "... -> NAME" keeps the returned object (a literal "->" argument is written text:->).
+        if (end >= 4 && tokens[end - 2] == "->") {
+            statement.keepAs = tokens[end - 1];
+            end -= 2;
+        } else if (end >= 3 && tokens[end - 1] == "->") {
+            throw UsageError("'->' needs the NAME to keep the returned object under");
+        }
+        for (size_t i = 2; i < end; ++i) statement.values.push_back(ParseLiteral(tokens[i]));
     } else {
         throw UsageError("unknown statement '" + word + "' (expected use, put or call)");
     }
@@ -38,6 +46,21 @@ Statement ParseStatement(const std::vector<std::string>& tokens, size_t line, bo
         throw UsageError("'" + word + "' before any 'use PROGID'");
     statement.name = tokens[1];
     return statement;
+}
+
+// The object among a call's results (its return value when that is one)
+// becomes the kept object of that name.
+void KeepReturnedObject(Session& session, const Statement& statement, const std::vector<Output>& outputs)
+{
+    for (const Output& output : outputs) {
+        const VARIANT& value = *output.value->Get();
+        if (value.vt == VT_DISPATCH && value.pdispVal) {
+            value.pdispVal->AddRef();
+            session.Keep(statement.keepAs, ComPtr<IDispatch>::Attach(value.pdispVal));
+            return;
+        }
+    }
+    throw Failure("'" + statement.name + "' returned no object to keep as '" + statement.keepAs + "'");
 }
 
 }  // namespace
@@ -104,15 +127,20 @@ void RunScript(Session& session, const std::vector<Statement>& script, const std
         try {
             switch (statement.kind) {
             case Statement::Kind::Use:
-                current = &session.Object(statement.name);
+                // A name the script kept wins over a ProgID.
+                current = session.Kept(statement.name);
+                if (!current) current = &session.Object(statement.name);
                 break;
             case Statement::Kind::Put:
                 Execute(PreparePut(*current, statement.name, statement.values.front()), session.Values());
                 break;
-            case Statement::Kind::Call:
-                for (const Output& output : Execute(PrepareCall(*current, statement.name, statement.values), session.Values()))
-                    PrintValue(out, output.name, *output.value->Get());
+            case Statement::Kind::Call: {
+                std::vector<Output> outputs =
+                    Execute(PrepareCall(*current, statement.name, statement.values), session.Values());
+                for (const Output& output : outputs) PrintValue(out, output.name, *output.value->Get());
+                if (!statement.keepAs.empty()) KeepReturnedObject(session, statement, outputs);
                 break;
+            }
             }
             out.flush();
         } catch (const UsageError& error) {

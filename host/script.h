@@ -2,6 +2,9 @@
 //     use PROGID            selects the current object (created at first use, kept)
 //     put NAME VALUE        sets a property of the current object
 //     call MEMBER ARG...    calls a member and prints its results
+//     call MEMBER ARG... -> NAME
+//                           also keeps the object the member returned as NAME,
+//                           which a later 'use NAME' selects
 // with blank lines and lines starting with # ignored.  Tokens are separated
 // by blanks; double quotes group blanks into a token, with \" and \\ as the
 // only escapes, so Windows paths need no doubling.
@@ -24,6 +27,7 @@ struct Statement {
     Kind kind = Kind::Use;
     std::string name;             // PROGID, property or member
     std::vector<Literal> values;  // put: one; call: the arguments
+    std::string keepAs;           // call: the name the returned object is kept under
 };
 
 // Throws UsageError (without the file and line, which the caller adds).

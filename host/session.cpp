@@ -19,8 +19,27 @@ DispObject& Session::Object(const std::string& progId)
     return *objects_.back();
 }
 
+void Session::Keep(const std::string& name, ComPtr<IDispatch> dispatch)
+{
+    std::unique_ptr<DispObject> object = DescribeObject(name, std::move(dispatch));
+    for (auto& held : kept_)
+        if (EqualsNoCase(FromUtf8(held->progId), FromUtf8(name))) {
+            held = std::move(object);
+            return;
+        }
+    kept_.push_back(std::move(object));
+}
+
+DispObject* Session::Kept(const std::string& name)
+{
+    for (auto& held : kept_)
+        if (EqualsNoCase(FromUtf8(held->progId), FromUtf8(name))) return held.get();
+    return nullptr;
+}
+
 void Session::Close()
 {
+    kept_.clear();
     objects_.clear();
     values_.Clear();
 }

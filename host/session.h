@@ -46,11 +46,17 @@ public:
     DispObject& Object(const std::string& progId);
     ValueStore& Values() { return values_; }
 
+    // Objects a script kept under a name of its own (an object a member
+    // returned); naming one again replaces it.  Null when nothing has that name.
+    void Keep(const std::string& name, ComPtr<IDispatch> dispatch);
+    DispObject* Kept(const std::string& name);
+
     // Releases the objects, then the values they may still point at.
     void Close();
 
 private:
     std::vector<std::unique_ptr<DispObject>> objects_;
+    std::vector<std::unique_ptr<DispObject>> kept_;
     ValueStore values_;
 };
 

@@ -323,3 +323,70 @@ frows 'select "SecFolder/FileName", "User Name", Security, Inherited, "Apply To"
 frows 'select * from tblStatus'
 frows 'select * from tblError'
 show cat "$files_log"
+
+step "Brindle: the scheduled tasks of CORPFS01, a weekly task made by a host script, the list again"
+show "$host" register "$build/bin/libmstask.so"
+show "$host" register "$build/bin/libbrindle.so"
+show "$host" --network "$network" call Brindle.JobScheduler --put ComputerName=CORPFS01 GetTasks
+cat > "$work/weekly-task.txt" <<'SCRIPT'
+use Brindle.JobScheduler
+put ComputerName CORPFS01
+call GetTasks
+call AddTask "Weekly Report"
+call EditTask "Weekly Report" -> job
+use job
+put ApplicationName "C:\Reports\weekly.exe"
+put Parameters "/all /mail"
+put Comment "Weekly report for the file server"
+put Account "CORP\svc-report"
+put Password "Rep0rt!"
+call EditSchedule i4:1 -> schedule
+use schedule
+put StartTime 18:45
+call SetWeekInfo i4:1 "MONDAY|FRIDAY"
+use Brindle.JobScheduler
+call SaveTask
+call GetTasks
+call EditTask "Weekly Report" -> saved
+use saved
+call ApplicationName
+call Account
+call Status
+call GetSchedules
+call GetFlags
+call GetPermissions
+SCRIPT
+show cat "$work/weekly-task.txt"
+show "$host" --network "$network" run "$work/weekly-task.txt"
+
+step "Brindle: a task that runs, a task file's permissions, a computer that denies, one that is not there"
+show "$host" --network "$network" run /dev/stdin <<'SCRIPT'
+use Brindle.JobScheduler
+put ComputerName CORPFS01
+call EditTask "Purge Old Logs" -> purge
+use purge
+call Status
+call GetSchedules
+call GetPermissions
+use Brindle.JobScheduler
+call StartTask "Nightly Backup"
+call EditTask "Nightly Backup" -> backup
+use backup
+call Status
+call LastRunTime
+use Brindle.JobScheduler
+call StopTask "Nightly Backup"
+SCRIPT
+show "$host" --network "$network" call Brindle.JobScheduler --put ComputerName=CORPSQL01 GetTasks || true
+show "$host" --network "$network" call Brindle.JobScheduler --put ComputerName=CORPVISTA GetTasks || true
+show "$host" --network "$network" call Brindle.JobScheduler --put ComputerName=CORPFS01 DeleteTask "No Such Task" || true
+
+step "Brindle on this computer, whose Tasks folder is a folder here: the job file it wrote, field by field"
+mkdir -p "$work/Tasks"
+export CORVANE_TASKS_FOLDER="$work/Tasks"
+sed -e '/^put ComputerName/d' "$work/weekly-task.txt" >"$work/weekly-task-local.txt"
+show "$host" --network "$network" run "$work/weekly-task-local.txt"
+show ls -l "$work/Tasks"
+show "$build/bin/jobfile-dump" "$work/Tasks/Weekly Report.job"
+show "$host" --network "$network" call Brindle.JobScheduler GetTasks
+unset CORVANE_TASKS_FOLDER

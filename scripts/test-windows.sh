@@ -57,7 +57,7 @@ printf 'WScript.Quit 0\r\n' >"$windows_build/warm-up.vbs"
 wine cscript //nologo "$(win "$windows_build/warm-up.vbs")" >/dev/null 2>&1 || true
 export_classes "$windows_build/classes-before.reg"
 
-for dll in corvane.dll pellmoor.dll; do
+for dll in corvane.dll pellmoor.dll brindle.dll; do
   if timeout 60 wine regsvr32 /s "$(win "$bin/$dll")" >/dev/null 2>&1; then
     note "regsvr32 $dll"
   else
@@ -72,7 +72,7 @@ output=$(timeout 120 wine cscript //nologo "$(win "$script")" "$(win "$log")" 2>
 printf '%s\n' "$output"
 grep -qx 'SMOKE TEST PASSED' <<<"$output" || fail "the late-bound calls from VBScript (servers_smoke.vbs)"
 
-for dll in corvane.dll pellmoor.dll; do
+for dll in corvane.dll pellmoor.dll brindle.dll; do
   timeout 60 wine regsvr32 /u /s "$(win "$bin/$dll")" >/dev/null 2>&1 || fail "regsvr32 /u $dll"
 done
 export_classes "$windows_build/classes-after.reg"

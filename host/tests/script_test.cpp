@@ -75,6 +75,18 @@ TEST(ScriptParsing, StatementsKeepTheirLinesAndValues)
     EXPECT_EQ(script[2].values[2].kind, Literal::Kind::Missing);
 }
 
+TEST(ScriptParsing, CallCanKeepTheReturnedObject)
+{
+    auto script = Parse("use A\ncall EditTask \"Weekly Report\" -> job\ncall Open text:->\nuse job\n");
+    ASSERT_EQ(script.size(), 4u);
+    EXPECT_EQ(script[1].keepAs, "job");
+    ASSERT_EQ(script[1].values.size(), 1u);
+    EXPECT_EQ(script[1].values[0].text, "Weekly Report");
+    EXPECT_EQ(script[2].keepAs, "");
+    EXPECT_EQ(script[2].values[0].text, "->");
+    EXPECT_EQ(script[3].name, "job");
+}
+
 TEST(ScriptParsing, MistakesNameFileAndLine)
 {
     const struct {
@@ -89,6 +101,7 @@ TEST(ScriptParsing, MistakesNameFileAndLine)
         {"use A\nput Name\n", "s.txt:2: 'put' takes NAME and VALUE, got 1 operands"},
         {"use A\nput Name a b\n", "s.txt:2: 'put' takes NAME and VALUE, got 3 operands"},
         {"use A\ncall\n", "s.txt:2: 'call' needs a MEMBER"},
+        {"use A\ncall EditTask x ->\n", "s.txt:2: '->' needs the NAME to keep the returned object under"},
         {"use A\n\n\ncall X i4:abc\n", "s.txt:4: bad literal 'i4:abc': expected a decimal or 0x hex number after 'i4:'"},
         {"use A\ncall X \"unterminated\n", "s.txt:2: unterminated quote starting at column 8"},
     };

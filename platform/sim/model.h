@@ -27,6 +27,7 @@
 #include "platform/netapi.h"
 #include "platform/security.h"
 #include "sid.h"
+#include "tasks/task_model.h"
 
 namespace sim {
 
@@ -249,6 +250,9 @@ struct Computer {
     // Its drives, folders and files; computers without described files
     // share one (the system drive with its Windows folder).
     std::shared_ptr<const FileSystem> files;
+    // Its Task Scheduler and the job files of its Tasks folder; null: a
+    // running scheduler with an empty folder.
+    std::unique_ptr<TaskFolderDescription> tasks;
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

@@ -58,6 +58,17 @@ constexpr std::string_view kOperations[] = {
     "EnumPrintersW",
     "FindFirstFileW",
     "gethostbyname",
+    // the Task Scheduler
+    "ITaskScheduler",
+    "ITaskScheduler::SetTargetComputer",
+    "ITaskScheduler::Enum",
+    "ITaskScheduler::Activate",
+    "ITaskScheduler::NewWorkItem",
+    "ITaskScheduler::AddWorkItem",
+    "ITaskScheduler::Delete",
+    "IPersistFile::Save",
+    "ITask::Run",
+    "ITask::Terminate",
 };
 
 }  // namespace

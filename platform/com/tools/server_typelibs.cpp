@@ -1,5 +1,6 @@
 #include "platform/com/tools/server_typelibs.h"
 
+#include "brindle/brindle_typelib.h"
 #include "corvane/server/corvane_typelib.h"
 #include "pellmoor/pellmoor_typelib.h"
 
@@ -12,6 +13,7 @@ const std::vector<ServerTypeLib>& ServerTypeLibs()
     static const std::vector<ServerTypeLib> libraries = {
         {"corvane", &corvane::CorvaneTypeLib},
         {"pellmoor", &pellmoor::PellmoorTypeLib},
+        {"brindle", &brindle::BrindleTypeLib},
     };
     return libraries;
 }

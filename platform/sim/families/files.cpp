@@ -14,6 +14,7 @@
 #include "platform/sim/handle_table.h"
 #include "platform/sim/names.h"
 #include "platform/sim/object_security.h"
+#include "platform/sim/tasks/tasks_folder_files.h"
 
 namespace {
 
@@ -183,7 +184,11 @@ namespace sim {
 DWORD NamedFileSecurity(const WCHAR* name, std::string& descriptor)
 {
     FileLocation object;
-    if (DWORD status = LocateObject(name, "GetNamedSecurityInfoW", true, object)) return status;
+    if (DWORD status = LocateObject(name, "GetNamedSecurityInfoW", true, object)) {
+        // The scheduler's job files are not in the described file system.
+        if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) TaskFolderSecurity(name, status, descriptor);
+        return status;
+    }
     if (object.SecurityDenied()) return ERROR_ACCESS_DENIED;
     descriptor = BuildSelfRelative(object.security);
     return 0;

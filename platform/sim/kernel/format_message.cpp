@@ -170,6 +170,9 @@ DWORD WINAPI FormatMessageW(DWORD dwFlags, LPCVOID lpSource, DWORD dwMessageId, 
         }
         if (!found && (dwFlags & FORMAT_MESSAGE_FROM_SYSTEM)) {
             found = sim::SystemMessages().Find(dwMessageId);
+            // A system status wrapped as an HRESULT (FACILITY_WIN32) reads as the status.
+            if (!found && (dwMessageId & 0xFFFF0000u) == 0x80070000u)
+                found = sim::SystemMessages().Find(dwMessageId & 0xFFFFu);
             failure = ERROR_MR_MID_NOT_FOUND;
             if (found && !LanguageAvailable(dwLanguageId)) {
                 SetLastError(ERROR_RESOURCE_LANG_NOT_FOUND);

@@ -128,6 +128,37 @@ constexpr Entry kSystem[] = {
      u"This is usually a temporary error during hostname resolution and means that the local server did not "
      u"receive a response from an authoritative server."},
     {11004, u"The requested name is valid, but no data of the requested type was found."},
+    {80, u"The file exists."},
+    // COM and the Task Scheduler (HRESULTs of the system's table).
+    {0x80004001, u"Not implemented"},
+    {0x80004002, u"No such interface supported"},
+    {0x80004005, u"Unspecified error"},
+    {0x80040005, u"Need to run the object to perform this operation"},
+    {0x8000FFFF, u"Catastrophic failure"},
+    {0x00041300, u"The task is ready to run at its next scheduled time."},
+    {0x00041301, u"The task is currently running."},
+    {0x00041302, u"The task will not run at the scheduled times because it has been disabled."},
+    {0x00041303, u"The task has not yet run."},
+    {0x00041304, u"There are no more runs scheduled for this task."},
+    {0x00041305, u"One or more of the properties that are needed to run this task on a schedule have not been set."},
+    {0x00041306, u"The last run of the task was terminated by the user."},
+    {0x00041307, u"Either the task has no triggers or the existing triggers are disabled or not set."},
+    {0x00041308, u"Event triggers do not have set run times."},
+    {0x80041309, u"Trigger not found."},
+    {0x8004130A, u"One or more of the properties that are needed to run this task have not been set."},
+    {0x8004130B, u"There is no running instance of the task."},
+    {0x8004130C, u"The Task Scheduler Service is not installed on this computer."},
+    {0x8004130D, u"The task object could not be opened."},
+    {0x8004130E, u"The object is either an invalid task object or is not a task object."},
+    {0x8004130F, u"No account information could be found in the Task Scheduler security database for the task "
+                 u"indicated."},
+    {0x80041310, u"Unable to establish existence of the account specified."},
+    {0x80041311, u"Corruption was detected in the Task Scheduler security database; the database has been reset."},
+    {0x80041312, u"Task Scheduler security services are available only on Windows NT."},
+    {0x80041313, u"The task object version is either unsupported or invalid."},
+    {0x80041314, u"The task has been configured with an unsupported combination of account settings and run time "
+                 u"options."},
+    {0x80041315, u"The Task Scheduler Service is not running."},
 };
 
 // The network messages (codes 2100 and up).

@@ -107,7 +107,7 @@ void ReadComputer(const Node& node, Build& build)
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
                          "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
-                         "eventLogs", "savedLogs", "messageFiles"});
+                         "eventLogs", "savedLogs", "messageFiles", "tasks"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -157,6 +157,7 @@ void ReadComputer(const Node& node, Build& build)
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
     computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
     if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);
+    if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

@@ -142,6 +142,7 @@ void Resolve(Build& build)
         network.local = static_cast<uint32_t>(network.IndexOf(*local));
     }
     if (network.logon.user.empty()) network.logon.user = network.Local().name + u"\\Administrator";
+    CheckTaskFolders(build);
 }
 
 }  // namespace sim::loader

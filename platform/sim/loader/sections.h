@@ -126,6 +126,10 @@ struct DrivePath {
 };
 DrivePath ReadDrivePath(const Node& where, const WString& path);
 std::shared_ptr<const FileSystem> ReadFiles(const std::optional<Node>& node, const Computer& computer);
+// The computer's "tasks": its scheduler and the job files of its Tasks folder.
+std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node);
+// After Resolve knows the local computer: only its Tasks folder may be a folder of this machine.
+void CheckTaskFolders(const Build& build);
 // The default descriptor of registry keys.
 std::string DefaultKeyDescriptor();
 // Ties names together and checks what needs the whole network.

@@ -123,6 +123,35 @@ Check Err.Number = &H80070057 And Err.Description = "Invalid OS type filter." An
       "GetComputerList with the reserved filter bit is refused: " & TakeError()
 Set pellmoor = Nothing
 
+' ---- Brindle, over the system's own Task Scheduler ----
+Dim scheduler, tasks, taskCount, job, schedule, permissionCount, permissions, deleted
+Set scheduler = CreateObject("Brindle.JobScheduler")
+Check Err.Number = 0 And IsObject(scheduler), "CreateObject(""Brindle.JobScheduler"") " & TakeError()
+tasks = scheduler.GetTasks(taskCount)
+Check Err.Number = 0 And taskCount = 0, "GetTasks lists the empty Tasks folder: " & taskCount & " " & TakeError()
+scheduler.AddTaskEx "BrindleSmoke", "C:\windows\notepad.exe", "", "SYSTEM", "", 1, "10:30", "3/5/2012"
+Check Err.Number = 0, "AddTaskEx makes a weekly task " & TakeError()
+tasks = scheduler.GetTasks(taskCount)
+Check Err.Number = 0 And taskCount = 1, "GetTasks lists it: " & taskCount & " " & TakeError()
+If taskCount = 1 Then Check tasks(0) = "BrindleSmoke.job", "the task's job file: " & tasks(0)
+Set job = scheduler.EditTask("BrindleSmoke")
+Check Err.Number = 0 And IsObject(job), "EditTask opens it " & TakeError()
+Check job.ApplicationName = "C:\windows\notepad.exe", "ApplicationName reads back " & TakeError()
+Check job.Status = "SCHED_S_TASK_HAS_NOT_RUN", "Status of a task that never ran " & TakeError()
+Set schedule = job.EditSchedule(1)
+Check Err.Number = 0 And schedule.StartTime = "10:30 AM" And schedule.StartDate = "3/5/2012" And schedule.ScheduleType = 1, _
+      "the weekly schedule reads back " & TakeError()
+permissions = job.GetPermissions(permissionCount)
+Check Err.Number = 0 And permissionCount >= 1, "GetPermissions reads the job file's access list " & TakeError()
+Set schedule = Nothing
+Set job = Nothing
+deleted = scheduler.DeleteTask("BrindleSmoke")
+Check Err.Number = 0 And deleted = 1, "DeleteTask removes it " & TakeError()
+deleted = scheduler.DeleteTask("BrindleSmoke")
+Check Err.Number = &H80070002 And Err.Source = "Brindle.JobScheduler.1", "DeleteTask of a missing task fails " & TakeError()
+Err.Clear
+Set scheduler = Nothing
+
 On Error GoTo 0
 WScript.Echo checks & " checks, " & failures & " failed"
 If failures = 0 Then
