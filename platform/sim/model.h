@@ -7,9 +7,9 @@
 //
 // Each family keeps its per-computer state behind its own pointer, null when
 // the description holds nothing of that kind, so a large network of plain
-// computers costs little.  Families still to come (users and groups, shares,
-// files and folders, event logs, printers, tasks, sessions, replication)
-// each add one such pointer to Computer and one loader section.
+// computers costs little.  Families still to come (printers, sessions, open
+// files, replication, data sources) each add one such pointer to Computer
+// and one loader section.
 #pragma once
 
 #include <array>

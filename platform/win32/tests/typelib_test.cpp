@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "brindle/brindle_typelib.h"
+#include "brindle/ibrindle.h"
 #include "corvane/server/corvane_typelib.h"
 #include "corvane/server/imirelinfo.h"
 #include "pellmoor/iscan_profile_helper.h"
@@ -194,6 +196,7 @@ int main()
     }
     CheckServer(L"corvane.dll", corvane::CorvaneTypeLib(), CLSID_MirelInfo);
     CheckServer(L"pellmoor.dll", pellmoor::PellmoorTypeLib(), CLSID_ScanProfileHelper);
+    CheckServer(L"brindle.dll", brindle::BrindleTypeLib(), CLSID_JobScheduler);
     CoUninitialize();
     if (g_failures != 0) {
         std::printf("%d checks failed\n", g_failures);
