@@ -19,8 +19,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: application-summary-bench [COMPUTERS [APPLICATIONS]]  (1 to 9999999, 0 to 10000)\n");
         return 1;
     }
-    bench::DomainReportBench spec{"application-summary-bench", "Applications", "tblApplicationSummary",
+    bench::DomainReportBench setup{"application-summary-bench", "Applications", "tblApplicationSummary",
                                   "applications summary", "is PrepareApplicationSummary in place?", {}};
-    spec.network = {static_cast<uint32_t>(computers), 1, 7, static_cast<uint32_t>(applications), 300};
-    return bench::RunDomainReportBench(spec);
+    setup.network = {static_cast<uint32_t>(computers), 1, 7, static_cast<uint32_t>(applications), 300};
+    return bench::RunDomainReportBench(setup);
 }

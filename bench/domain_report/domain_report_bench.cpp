@@ -68,10 +68,10 @@ DWORD ListedComputers()
 
 namespace bench {
 
-int RunDomainReportBench(const DomainReportBench& spec)
+int RunDomainReportBench(const DomainReportBench& setup)
 {
-    g_program = spec.program;
-    const long computers = spec.network.computers;
+    g_program = setup.program;
+    const long computers = setup.network.computers;
     ado_testing::TempDirectory dir;
     ado_testing::ScopedAdoRegistry registry;  // COMRT_CLASS_REGISTRY: a temporary class registry
     const long peakAtStart = bench::PeakResidentKilobytes();
@@ -80,7 +80,7 @@ int RunDomainReportBench(const DomainReportBench& spec)
     auto start = Clock::now();
     {
         std::ostringstream description;
-        simnet::WriteNetwork(description, spec.network);
+        simnet::WriteNetwork(description, setup.network);
         try {
             sim::InstallNetwork(sim::ParseNetwork(description.view(), "generated network"));
         } catch (const sim::LoadError& error) {
@@ -118,12 +118,12 @@ int RunDomainReportBench(const DomainReportBench& spec)
         peakRestarted = bench::RestartPeak();
         start = Clock::now();
         called = CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
-                            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg(spec.reportType),
+                            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg(setup.reportType),
                              comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
         reportSeconds = Seconds(start);
         peakOfReport = bench::PeakResidentKilobytes();
     }
-    const long rows = bench::CountRows(database, spec.table);
+    const long rows = bench::CountRows(database, setup.table);
     const long errorRows = bench::CountRows(database, "tblError");
     const long statusRows = bench::CountRows(database, "tblStatus");
 
@@ -133,12 +133,12 @@ int RunDomainReportBench(const DomainReportBench& spec)
     CoUninitialize();
 
     const double rate = rows > 0 ? rows / reportSeconds : 0;
-    std::printf("%s, %ld computers in one domain (%u listed by the browser), seed %llu\n", spec.title, computers,
-                static_cast<unsigned>(listed), static_cast<unsigned long long>(spec.network.seed));
+    std::printf("%s, %ld computers in one domain (%u listed by the browser), seed %llu\n", setup.title, computers,
+                static_cast<unsigned>(listed), static_cast<unsigned long long>(setup.network.seed));
     std::printf("  network generated and installed     %8.3f s\n", loadSeconds);
-    std::printf("  GetDomainDetails %-19s%8.3f s  (HRESULT 0x%08X)\n", ("\"" + std::string(spec.reportType) + "\"").c_str(),
+    std::printf("  GetDomainDetails %-19s%8.3f s  (HRESULT 0x%08X)\n", ("\"" + std::string(setup.reportType) + "\"").c_str(),
                 reportSeconds, static_cast<unsigned>(called));
-    std::printf("  rows in %-28s%8ld    %10.0f rows/s  %.1f per computer\n", spec.table, rows, rate,
+    std::printf("  rows in %-28s%8ld    %10.0f rows/s  %.1f per computer\n", setup.table, rows, rate,
                 static_cast<double>(rows) / computers);
     std::printf("  rows in tblError / tblStatus        %8ld / %ld\n", errorRows, statusRows);
     std::printf("  MyDatabase, table open once                    %10.0f rows/s  (%d rows, best of %d)\n", openOnce,
@@ -156,8 +156,8 @@ int RunDomainReportBench(const DomainReportBench& spec)
             "  growth during the report            %8.1f MB  (the peak could not be restarted: a lower bound)\n",
             Megabytes(peakOfReport - peakAfterLoad));
     if (rows <= 0)
-        std::printf("  NO ROWS: the report wrote nothing to %s (%s)\n", spec.table,
-                    rows < 0 ? "the table cannot be counted" : spec.missingHint);
+        std::printf("  NO ROWS: the report wrote nothing to %s (%s)\n", setup.table,
+                    rows < 0 ? "the table cannot be counted" : setup.missingHint);
     return 0;
 }
 

@@ -25,6 +25,6 @@ struct DomainReportBench {
 };
 
 // Runs the benchmark and prints its figures; exits the program on failure.
-int RunDomainReportBench(const DomainReportBench& spec);
+int RunDomainReportBench(const DomainReportBench& setup);
 
 }  // namespace bench

@@ -12,12 +12,12 @@
 int main(int argc, char** argv)
 {
     const long computers = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 2000;
-    bench::DomainReportBench spec{"domain-summary-bench", "Summary", "tblDomainSummary", "domain summary",
+    bench::DomainReportBench setup{"domain-summary-bench", "Summary", "tblDomainSummary", "domain summary",
                                   "is PrepareDomainSummary in place?", {}};
     if (computers < 1 || computers > 9999999) {
         std::fprintf(stderr, "usage: domain-summary-bench [COMPUTERS]  (1 to 9999999)\n");
         return 1;
     }
-    spec.network = {static_cast<uint32_t>(computers), 1, 7};
-    return bench::RunDomainReportBench(spec);
+    setup.network = {static_cast<uint32_t>(computers), 1, 7};
+    return bench::RunDomainReportBench(setup);
 }
