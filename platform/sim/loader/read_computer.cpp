@@ -106,7 +106,8 @@ void ReadComputer(const Node& node, Build& build)
 {
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
-                         "standardKeys", "services", "builtinGroups", "rights", "shares"});
+                         "standardKeys", "services", "builtinGroups", "rights", "shares",
+                         "policy", "securityOptions", "ipsecPolicies"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -149,7 +150,9 @@ void ReadComputer(const Node& node, Build& build)
     if (auto faults = fields.Get("faults")) computer.faults = ReadFaults(*faults);
     if (auto services = fields.Get("services")) computer.services = ReadServices(*services, network);
     if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, network);
-    computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
+    if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
+    computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build,
+                                     ReadPolicyKeys(fields));
 
     computer.index = index;
     network.computers.push_back(std::move(computer));
