@@ -90,4 +90,10 @@ int SetTextColumn(MyDatabase& database, const WString& column, const WString& te
     return database.Set(column, value);
 }
 
+int UpdateTextColumn(MyDatabase& database, const WString& column, const WString& text)
+{
+    SetTextColumn(database, column, text);
+    return database.Update();
+}
+
 }  // namespace corvane

@@ -44,6 +44,9 @@ class MyDatabase;
 bool AddDatabaseRow(MyDatabase& database, const ReportRow& row);
 // Sets a text column of the table's pending or current row (Set's result).
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text);
+// Sets a text column of the table's pending or current row and saves the
+// row (Update's result): the reports that store a row column by column.
+int UpdateTextColumn(MyDatabase& database, const WString& column, const WString& text);
 // Sets every column of `row`, in order, on the table's pending or current
 // row (each Set logs its own failure).
 void SetColumns(MyDatabase& database, const ReportRow& row);

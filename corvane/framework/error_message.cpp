@@ -72,4 +72,10 @@ void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, cons
     }
 }
 
+void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area)
+{
+    collector.m_strMessage = CurrentExceptionText(operation);
+    SetErrorMessage(collector, 0, OLESTR("Unspecified error."), area, 1, collector.m_strMessage);
+}
+
 }  // namespace corvane

@@ -14,4 +14,10 @@ namespace corvane {
 void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, const WString& step, int useDetail,
                      const WString& detail);
 
+// The exception being handled (call inside a catch block), recorded by the
+// collectors' convention: the message text becomes "Exception in
+// <operation>, Code(HEX) = <code>", reported with code 0, the item
+// "Unspecified error.", `area` as step and the message as detail.
+void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area);
+
 }  // namespace corvane
