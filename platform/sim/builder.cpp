@@ -326,6 +326,14 @@ NetworkBuilder& NetworkBuilder::IpsecPolicy(const std::string& name, const std::
     return *this;
 }
 
+NetworkBuilder& NetworkBuilder::RemovedKey()
+{
+    if (!m_state->key) throw std::logic_error("NetworkBuilder::RemovedKey needs a Key first");
+    *m_state->key = nullptr;
+    m_state->key = nullptr;
+    return *this;
+}
+
 NetworkBuilder& NetworkBuilder::Share(const std::string& name, const std::string& path, const std::string& type,
                                       const std::string& remark)
 {

@@ -154,6 +154,10 @@ public:
     // ("ipsecPolicies"); `className` "ipsecPolicy" for a policy.
     NetworkBuilder& IpsecPolicy(const std::string& name, const std::string& description = "",
                                 const std::string& className = "ipsecPolicy");
+    // The key named last is removed with everything below it ("null" in
+    // the description): a standard key the computer lacks, or one that
+    // another section (a security option ...) laid down.
+    NetworkBuilder& RemovedKey();
     // A share of the current computer; `type` "disk", "printer", "device",
     // "ipc" or the STYPE_ bits ("0x80000000").
     NetworkBuilder& Share(const std::string& name, const std::string& path, const std::string& type = "disk",
