@@ -27,9 +27,9 @@ int WriteAccountsWithRight(CBaseInfo& collector, LSA_HANDLE policy, PLSA_UNICODE
 {
     platform::LsaMemory<LSA_ENUMERATION_INFORMATION> accounts;
     ULONG count = 0;
-    const NTSTATUS status = LsaEnumerateAccountsWithUserRight(policy, right, accounts.put(), &count);
-    if (status != STATUS_SUCCESS) {
-        const DWORD code = LsaNtStatusToWinError(status);
+    // Success converts to ERROR_SUCCESS, so the Windows code alone decides.
+    const DWORD code = LsaNtStatusToWinError(LsaEnumerateAccountsWithUserRight(policy, right, accounts.put(), &count));
+    if (code != ERROR_SUCCESS) {
         if (code == ERROR_NO_MORE_ITEMS) return 0;  // nobody holds it
         collector.m_strMessage = OLESTR("Privilege:") + rightText;
         SetErrorMessage(collector, code, collector.m_strMessage, failureStep, 0, WString());
