@@ -301,12 +301,7 @@ NetworkBuilder& NetworkBuilder::SecurityOption(const std::string& place, const s
 {
     Json& computer = m_state->CurrentComputer("SecurityOption");
     if (!computer.contains("securityOptions")) computer["securityOptions"] = Json::array();
-    Json option = {{"place", place}, {"displayName", displayName}};
-    const bool number = !displayType.empty() && displayType.find_first_not_of("0123456789") == std::string::npos;
-    if (number)
-        option["displayType"] = std::stoul(displayType);
-    else
-        option["displayType"] = displayType;
+    Json option = {{"place", place}, {"displayName", displayName}, {"displayType", displayType}};
     const Json more = Json::parse(fields);
     for (const auto& [name, value] : more.items()) option[name] = value;
     computer["securityOptions"].push_back(std::move(option));

@@ -32,6 +32,7 @@ uint32_t ReadDisplayType(const Node& node)
 {
     if (!node.json.is_string()) return static_cast<uint32_t>(node.Number(0, 0xFFFFFFFF));
     const std::string name = node.Utf8();
+    if (!name.empty() && name[0] >= '0' && name[0] <= '9') return static_cast<uint32_t>(node.Number(0, 0xFFFFFFFF));
     for (const DisplayTypeName& known : kDisplayTypes)
         if (name == known.name) return known.type;
     node.Fail("expected \"boolean\", \"number\", \"text\", \"choice\", \"multiText\" or a number, found \"" + name +
