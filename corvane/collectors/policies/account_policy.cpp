@@ -59,21 +59,30 @@ DWORD CPolicyCls::ReadAccountPolicy(DWORD level, LPBYTE* record, const WString& 
     return status;
 }
 
+bool CPolicyCls::BeginAccountPolicyRow(DWORD level, LPBYTE* record, const WString& statusText, LONG range,
+                                       const WString& item, const WString (&steps)[3], const WString& query,
+                                       MyDatabase& table)
+{
+    m_strMessage = statusText + m_strServerName + OLESTR("'");
+    m_pProgressDlg->SetStatusText(m_strMessage);
+    m_pProgressDlg->SetRange(range);
+    if (ReadAccountPolicy(level, record, item, steps) != NERR_Success) return false;
+    m_pProgressDlg->EnableCancel(TRUE);
+    table.Open(m_strDbName, query, FALSE);
+    table.AddNew();
+    return true;
+}
+
 void CPolicyCls::GetPasswordPolicy()
 {
     try {
-        m_strMessage = OLESTR("Collecting password policy information for '") + m_strServerName + OLESTR("'");
-        m_pProgressDlg->SetStatusText(m_strMessage);
-        m_pProgressDlg->SetRange(4);
         platform::NetBuffer<USER_MODALS_INFO_0> record;
+        MyDatabase table;
         const WString steps[3] = {OLESTR("GetPasswordPolicy"), OLESTR("GetPasswordPolicy-Logingin"),
                                   OLESTR("GatherDetails-ReConnect")};
-        if (ReadAccountPolicy(0, record.put(), kPasswordItem, steps) != NERR_Success) return;
-
-        m_pProgressDlg->EnableCancel(TRUE);
-        MyDatabase table;
-        table.Open(m_strDbName, OLESTR("Select * from tblPasswordPolicy where 1=2"), FALSE);
-        table.AddNew();
+        if (!BeginAccountPolicyRow(0, record.put(), OLESTR("Collecting password policy information for '"), 4,
+                                   kPasswordItem, steps, OLESTR("Select * from tblPasswordPolicy where 1=2"), table))
+            return;
         ReportRow first;
         first.Text(OLESTR("Host Name"), m_strServerName)
             .Integer(OLESTR("Enforce password history (passwords remembered)"),
@@ -99,18 +108,13 @@ void CPolicyCls::GetPasswordPolicy()
 void CPolicyCls::GetAccountLockoutPolicy()
 {
     try {
-        m_strMessage = OLESTR("Collecting account lockout policy information for '") + m_strServerName + OLESTR("'");
-        m_pProgressDlg->SetStatusText(m_strMessage);
-        m_pProgressDlg->SetRange(3);
         platform::NetBuffer<USER_MODALS_INFO_3> record;
+        MyDatabase table;
         const WString steps[3] = {OLESTR("GetAccountLockoutPolicy-1"), OLESTR("GetAccountLockoutPolicy-2"),
                                   OLESTR("GetAccountLockoutPolicy-3")};
-        if (ReadAccountPolicy(3, record.put(), kLockoutItem, steps) != NERR_Success) return;
-
-        m_pProgressDlg->EnableCancel(TRUE);
-        MyDatabase table;
-        table.Open(m_strDbName, OLESTR("Select * from tblLockoutPolicy where 1=2"), FALSE);
-        table.AddNew();
+        if (!BeginAccountPolicyRow(3, record.put(), OLESTR("Collecting account lockout policy information for '"), 3,
+                                   kLockoutItem, steps, OLESTR("Select * from tblLockoutPolicy where 1=2"), table))
+            return;
         // The duration's text is built in the message text.
         m_strMessage = LockoutDurationText(record->usrmod3_lockout_duration);
         ReportRow first;

@@ -20,7 +20,7 @@
 
 namespace corvane {
 
-class CRemoteRegKey;
+class MyDatabase;
 
 class CPolicyCls : public CBaseInfo {
 public:
@@ -68,10 +68,17 @@ private:
     // is "N").  0, or the failure's code after reporting it with `item` and
     // the step of the first call, of the connection or of the repeat.
     DWORD ReadAccountPolicy(DWORD level, LPBYTE* record, const WString& item, const WString (&steps)[3]);
+    // The start of an account-policy report: `statusText` + the server
+    // name + "'" shown, the range set, the record read; once it is, Cancel
+    // enabled and a new row begun in the table `query` opens.  False when
+    // the record could not be read (already reported).
+    bool BeginAccountPolicyRow(DWORD level, LPBYTE* record, const WString& statusText, LONG range,
+                               const WString& item, const WString (&steps)[3], const WString& query,
+                               MyDatabase& table);
     // One security option of the "Reg Values" list: its row in `table`.
-    void CollectSecurityOption(class MyDatabase& table, const WString& subkey);
+    void CollectSecurityOption(MyDatabase& table, const WString& subkey);
     // The row of one built-in account (`rid` 500 or 501).
-    void StoreBuiltinAccountName(class MyDatabase& table, DWORD rid, const WString& policyName, const WString& step);
+    void StoreBuiltinAccountName(MyDatabase& table, DWORD rid, const WString& policyName, const WString& step);
 };
 
 }  // namespace corvane
