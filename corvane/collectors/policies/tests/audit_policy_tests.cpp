@@ -119,5 +119,15 @@ TEST_F(AuditPolicy, AuthoritiesThatCannotBeOpenedOrAskedLeaveErrorRows)
     EXPECT_EQ(LinesWith("Exception in GetAuditPolicy, Code(HEX) = 80004003").size(), 1u);
 }
 
+TEST_F(AuditPolicy, ALongServerNameIsPassedWhole)
+{
+    // More than the 41 characters a fixed buffer would hold: asked for as
+    // it is, never cut to another computer's name.
+    const std::string name = "DC01" + std::string(60, 'X');
+    Policy(name, "Audit");
+    EXPECT_EQ(Errors(), (Rows{{name, "Audit", "53", "Audit Policy"}}));
+    EXPECT_EQ(Query("select count(*) from tblAuditPolicy"), Rows{{"0"}});
+}
+
 }  // namespace
 }  // namespace corvane_test
