@@ -253,6 +253,19 @@ struct USER_MODALS_INFO_0 {
 typedef USER_MODALS_INFO_0* PUSER_MODALS_INFO_0;
 typedef USER_MODALS_INFO_0* LPUSER_MODALS_INFO_0;
 
+// Level 1: the role of the computer's account database and the controller
+// holding the domain's primary copy.
+#define UAS_ROLE_STANDALONE 0
+#define UAS_ROLE_MEMBER 1
+#define UAS_ROLE_BACKUP 2
+#define UAS_ROLE_PRIMARY 3
+struct USER_MODALS_INFO_1 {
+    DWORD usrmod1_role;
+    LPWSTR usrmod1_primary;
+};
+typedef USER_MODALS_INFO_1* PUSER_MODALS_INFO_1;
+typedef USER_MODALS_INFO_1* LPUSER_MODALS_INFO_1;
+
 struct USER_MODALS_INFO_2 {
     LPWSTR usrmod2_domain_name;
     PVOID usrmod2_domain_id;  // PSID
@@ -268,7 +281,7 @@ struct USER_MODALS_INFO_3 {
 typedef USER_MODALS_INFO_3* PUSER_MODALS_INFO_3;
 typedef USER_MODALS_INFO_3* LPUSER_MODALS_INFO_3;
 
-// Levels 0, 2 and 3.
+// Levels 0, 1, 2 and 3.
 PLATFORM_API NET_API_STATUS NetUserModalsGet(LPCWSTR servername, DWORD level, LPBYTE* bufptr);
 
 // ---- Groups ----

@@ -136,6 +136,33 @@ grows 'select * from tblRegistryEnum'
 grows 'select * from tblStatus'
 grows 'select * from tblError'
 
+step "Security policies: every report type of GetPolicyDetails (CORPDC01 answers with CORP's policy; NTWKS01 runs NT 4, ADMINWS Windows 7; CORPVISTA is unreachable)"
+policy_db="$work/policy.mdb"
+show "$host" create-db "$policy_db"
+{
+  printf 'use Corvane.MirelInfo\nput ErrorLogFileName "%s"\nput IsMDB i4:1\n' "$log"
+  for computer in CORPDC01 SALESPC01 NTWKS01; do
+    for type in Password "Account Lockout" Audit "User Rights Assignment" "Security Options" "IP Security" \
+      "Encripted Data Recovery Agents"; do
+      printf 'call GetPolicyDetails %s "%s" "%s"\n' "$computer" "$type" "$policy_db"
+    done
+  done
+  printf 'call GetPolicyDetails CORPXP01 "Security Options" "%s"\n' "$policy_db"
+  printf 'call GetPolicyDetails ADMINWS "Security Options" "%s"\n' "$policy_db"
+  printf 'call GetPolicyDetails CORPVISTA Audit "%s"\n' "$policy_db"
+} > "$work/policy.txt"
+show cat "$work/policy.txt"
+show "$host" --network "$network" run "$work/policy.txt"
+prows() { printf '$ sqlite3 policy.mdb %q\n' "$1"; sqlite3 -header -column "$policy_db" "$1"; }
+prows 'select * from tblPasswordPolicy'
+prows 'select * from tblLockoutPolicy'
+prows 'select * from tblAuditPolicy'
+prows 'select * from tblPrivileges'
+prows 'select "Host Name", "Policy Name", replace("Value", char(13, 10), " | ") as "Value" from tblSecPolicy'
+prows 'select * from tblIPPolicy'
+prows 'select * from tblStatus'
+prows 'select * from tblError'
+
 step "Pellmoor: the domains, and the computers of a domain by OS type, as arrays of names"
 show "$host" register "$build/bin/libpellmoor.so"
 show "$host" --network "$network" call Pellmoor.ScanProfileHelper GetDomainList

@@ -296,6 +296,52 @@ NetworkBuilder& NetworkBuilder::LocalRight(const std::string& right, const std::
     return *this;
 }
 
+NetworkBuilder& NetworkBuilder::DomainPolicy(const std::string& json)
+{
+    m_state->CurrentDomain("DomainPolicy")["policy"] = Json::parse(json);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::LocalPolicy(const std::string& json)
+{
+    m_state->CurrentComputer("LocalPolicy")["policy"] = Json::parse(json);
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::SecurityOption(const std::string& place, const std::string& displayName,
+                                               const std::string& displayType, const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("SecurityOption");
+    if (!computer.contains("securityOptions")) computer["securityOptions"] = Json::array();
+    Json option = {{"place", place}, {"displayName", displayName}, {"displayType", displayType}};
+    const Json more = Json::parse(fields);
+    for (const auto& [name, value] : more.items()) option[name] = value;
+    computer["securityOptions"].push_back(std::move(option));
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::IpsecPolicy(const std::string& name, const std::string& description,
+                                            const std::string& className)
+{
+    Json& computer = m_state->CurrentComputer("IpsecPolicy");
+    if (!computer.contains("ipsecPolicies")) computer["ipsecPolicies"] = Json::array();
+    Json object = {{"name", name}, {"class", className}};
+    if (!description.empty()) object["description"] = description;
+    computer["ipsecPolicies"].push_back(std::move(object));
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::RemovedKey()
+{
+    if (!m_state->key) throw std::logic_error("NetworkBuilder::RemovedKey needs a Key first");
+    *m_state->key = nullptr;
+    m_state->key = nullptr;
+    return *this;
+}
+
 NetworkBuilder& NetworkBuilder::Share(const std::string& name, const std::string& path, const std::string& type,
                                       const std::string& remark)
 {

@@ -176,6 +176,30 @@ private:
     std::unordered_map<WString, uint32_t> m_byName;  // upper-case names
 };
 
+// ---- Security policy ----
+// What a computer's security authority and account database answer about
+// their policy: the account policy (NetUserModalsGet levels 0 and 3), the
+// audit policy (LsaQueryInformationPolicy) and the user rights it does not
+// know.  A computer or domain that describes none has the policy of a fresh
+// installation; a controller answers with its domain's.
+struct SecurityPolicy {
+    uint32_t minPasswordLength = 0;
+    uint32_t maxPasswordAge = 42 * 86400;  // seconds; TIMEQ_FOREVER: passwords never expire
+    uint32_t minPasswordAge = 0;           // seconds
+    uint32_t passwordHistory = 0;
+    uint32_t forceLogoff = TIMEQ_FOREVER;  // seconds; TIMEQ_FOREVER: never
+    uint32_t lockoutDuration = 1800;       // seconds; TIMEQ_FOREVER: until an administrator unlocks
+    uint32_t lockoutWindow = 1800;         // seconds
+    uint32_t lockoutThreshold = 0;         // 0: accounts are never locked out
+    bool auditing = false;                 // the overall auditing mode
+    // POLICY_AUDIT_EVENT_SUCCESS | POLICY_AUDIT_EVENT_FAILURE per category,
+    // indexed by POLICY_AUDIT_EVENT_TYPE.
+    std::array<uint32_t, 9> audit{};
+    std::vector<WString> unknownRights;  // rights the authority answers STATUS_NO_SUCH_PRIVILEGE for
+
+    bool KnowsRight(std::u16string_view right) const;
+};
+
 // ---- Shares ----
 // A share a computer offers beyond the administrative ones (each drive's X$,
 // ADMIN$, IPC$).  A disk share leads to the folder at its path.
@@ -238,6 +262,7 @@ struct Computer {
     std::unique_ptr<AccessRule> access;
     std::unique_ptr<std::vector<Fault>> faults;
     std::shared_ptr<const Registry> registry;
+    std::unique_ptr<SecurityPolicy> policy;     // its own (a controller answers with its domain's)
     std::unique_ptr<AccountDatabase> accounts;  // its own accounts beyond the built-in ones, its rights
     std::unique_ptr<std::vector<Share>> shares;   // in the order described
     std::unique_ptr<std::vector<Service>> services;  // in the order described
@@ -271,6 +296,7 @@ struct Domain {
     std::vector<uint16_t> trusted;       // domains this one trusts
     std::vector<WString> trustAccounts;  // interdomain trust accounts at its controller
     AccountDatabase accounts;            // beyond Administrator, Guest and the standard groups; its rights
+    std::unique_ptr<SecurityPolicy> policy;  // answered by its controllers
     int32_t primaryController = -1;      // computer index
 };
 

@@ -178,6 +178,28 @@ public:
     // authority of the current domain (its controllers) or computer.
     NetworkBuilder& DomainRight(const std::string& right, const std::vector<std::string>& holders);
     NetworkBuilder& LocalRight(const std::string& right, const std::vector<std::string>& holders);
+    // The security policy of the current domain (answered by its
+    // controllers) or computer, as the description's "policy" object:
+    //   .LocalPolicy(R"({"password": {"maximumAge": "never"}, "audit": {"logon": "both"}})")
+    NetworkBuilder& DomainPolicy(const std::string& json);
+    NetworkBuilder& LocalPolicy(const std::string& json);
+    // A security option of the current computer ("securityOptions"):
+    // `place` "MACHINE/key/path/ValueName", `displayType` "boolean",
+    // "number", "text", "choice", "multiText" or a number; `fields` the
+    // option's other fields as a JSON object ("value", "unit", "choices",
+    // "valueType"):
+    //   .SecurityOption("MACHINE/System/CurrentControlSet/Control/Lsa/AuditBaseObjects",
+    //                   "Audit: Audit the access of global system objects", "boolean", R"({"value": 1})")
+    NetworkBuilder& SecurityOption(const std::string& place, const std::string& displayName,
+                                   const std::string& displayType, const std::string& fields = "{}");
+    // An IP security object stored locally on the current computer
+    // ("ipsecPolicies"); `className` "ipsecPolicy" for a policy.
+    NetworkBuilder& IpsecPolicy(const std::string& name, const std::string& description = "",
+                                const std::string& className = "ipsecPolicy");
+    // The key named last is removed with everything below it ("null" in
+    // the description): a standard key the computer lacks, or one that
+    // another section (a security option ...) laid down.
+    NetworkBuilder& RemovedKey();
     // A share of the current computer; `type` "disk", "printer", "device",
     // "ipc" or the STYPE_ bits ("0x80000000").
     NetworkBuilder& Share(const std::string& name, const std::string& path, const std::string& type = "disk",

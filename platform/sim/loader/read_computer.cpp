@@ -107,7 +107,8 @@ void ReadComputer(const Node& node, Build& build)
     Fields fields(node, {"name", "domain", "platform", "version", "type", "comment", "addresses", "reachable", "listed",
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
                          "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
-                         "eventLogs", "savedLogs", "messageFiles", "tasks"});
+                         "eventLogs", "savedLogs", "messageFiles", "tasks", "policy", "securityOptions",
+                         "ipsecPolicies"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -154,7 +155,9 @@ void ReadComputer(const Node& node, Build& build)
     // Shares lead to folders, so the files come first.
     computer.files = ReadFiles(fields.Get("files"), computer);
     if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, fields.Has("files"), network);
-    computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build);
+    if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
+    computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build,
+                                     ReadPolicyKeys(fields));
     computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
     if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);
     if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks);

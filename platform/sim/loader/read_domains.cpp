@@ -12,7 +12,7 @@ void ReadDomains(const Node& node, Build& build)
     std::map<WString, std::string> seen;
     for (size_t i = 0; i < node.json.size(); ++i) {
         Fields fields(node.Element(i), {"name", "workgroup", "sid", "trusts", "trustAccounts", "browser", "accounts",
-                                        "builtinGroups", "rights"});
+                                        "builtinGroups", "rights", "policy"});
         Domain domain;
         PendingDomain pending;
         Node name = fields.Required("name");
@@ -24,7 +24,8 @@ void ReadDomains(const Node& node, Build& build)
             name.Fail("duplicate domain name \"" + ToUtf8(domain.name) + "\" (also at " + previous->second + ")");
         domain.kind = fields.Bool("workgroup", false) ? DomainKind::Workgroup : DomainKind::Domain;
         bool workgroup = domain.kind == DomainKind::Workgroup;
-        for (const char* domainOnly : {"sid", "trusts", "trustAccounts", "accounts", "builtinGroups", "rights"})
+        for (const char* domainOnly :
+             {"sid", "trusts", "trustAccounts", "accounts", "builtinGroups", "rights", "policy"})
             if (workgroup && fields.Has(domainOnly))
                 fields.Required(domainOnly).Fail(std::string("a workgroup has no ") + domainOnly);
         if (auto sid = fields.Get("sid"))
@@ -51,6 +52,7 @@ void ReadDomains(const Node& node, Build& build)
             }
         }
         ReadAccountDatabase(fields, false, static_cast<uint32_t>(network.domains.size()), domain.accounts, build);
+        if (auto policy = fields.Get("policy")) domain.policy = ReadPolicy(*policy);
         network.domains.push_back(std::move(domain));
         build.domains.push_back(std::move(pending));
     }

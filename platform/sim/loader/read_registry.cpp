@@ -422,34 +422,40 @@ std::shared_ptr<const Registry> Build::StandardRegistry(const Computer& computer
 }
 
 std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys,
-                                             const Computer& computer, Build& build)
+                                             const Computer& computer, Build& build,
+                                             const std::vector<RegistryLayer>& layers)
 {
-    if (!node) return standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
+    if (!node && layers.empty()) return standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
 
     TreeWriter writer(build.network->texts);
     std::shared_ptr<const Registry> base = standardKeys ? build.StandardRegistry(computer) : build.EmptyRegistry();
     // Only the roots the description writes to are copied; the others stay
     // shared with every computer of the same kind.
     std::array<std::unique_ptr<RegistryKey>, kRegistryRoots> written;
-    node->ExpectObject();
-    for (const auto& member : node->json.items()) {
-        Node keyNode{node->context, member.value(), node->path + "/" + member.key()};
-        WString path = FromUtf8(member.key());
-        size_t slash = path.find(u'\\');
-        RegistryRoot root = ReadRoot(keyNode, std::u16string_view(path).substr(0, slash));
-        std::u16string_view below =
-            slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
-        if (slash != WString::npos) CheckKeyPath(keyNode, below);
-        if (keyNode.json.is_null() && below.empty()) keyNode.Fail("a root cannot be removed");
-        auto& rootKey = written[static_cast<size_t>(root)];
-        if (!rootKey) {
-            const auto& shared = base->roots[static_cast<size_t>(root)];
-            rootKey = shared ? std::make_unique<RegistryKey>(*shared) : NewRoot();
+    std::vector<Node> sources;
+    for (const RegistryLayer& layer : layers) sources.push_back(Node{build.context, layer.keys, layer.path});
+    if (node) sources.push_back(*node);
+    for (const Node& source : sources) {
+        source.ExpectObject();
+        for (const auto& member : source.json.items()) {
+            Node keyNode{source.context, member.value(), source.path + "/" + member.key()};
+            WString path = FromUtf8(member.key());
+            size_t slash = path.find(u'\\');
+            RegistryRoot root = ReadRoot(keyNode, std::u16string_view(path).substr(0, slash));
+            std::u16string_view below =
+                slash == WString::npos ? std::u16string_view() : std::u16string_view(path).substr(slash + 1);
+            if (slash != WString::npos) CheckKeyPath(keyNode, below);
+            if (keyNode.json.is_null() && below.empty()) keyNode.Fail("a root cannot be removed");
+            auto& rootKey = written[static_cast<size_t>(root)];
+            if (!rootKey) {
+                const auto& shared = base->roots[static_cast<size_t>(root)];
+                rootKey = shared ? std::make_unique<RegistryKey>(*shared) : NewRoot();
+            }
+            if (keyNode.json.is_null())
+                writer.RemoveKey(*rootKey, below);  // a standard key this computer lacks
+            else
+                ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
         }
-        if (keyNode.json.is_null())
-            writer.RemoveKey(*rootKey, below);  // a standard key this computer lacks
-        else
-            ReadKey(keyNode, writer.Path(*rootKey, below), writer, build);
     }
     auto registry = std::make_shared<Registry>();
     for (size_t i = 0; i < kRegistryRoots; ++i) {

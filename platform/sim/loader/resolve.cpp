@@ -135,6 +135,7 @@ void Resolve(Build& build)
     ResolveComputers(build);
     ResolveDomains(build);
     ResolveAccounts(build);
+    ResolvePolicies(build);
 
     if (!build.local.name.empty()) {
         const Computer* local = network.FindComputer(build.local.name);

@@ -53,6 +53,23 @@ struct PendingNames {
     std::string path;  // of the list
 };
 
+// The security policy sections (read_policy.cpp, read_policy_keys.cpp).
+class Build;
+// Keys in the form of "registry" that another section stands for, with the
+// path of what they were read from.
+struct RegistryLayer {
+    Json keys;
+    std::string path;
+};
+// The "policy" of a domain or computer: account policy, audit policy, the
+// rights its authority does not know.
+std::unique_ptr<SecurityPolicy> ReadPolicy(const Node& node);
+// A computer's "securityOptions" and "ipsecPolicies" as registry layers.
+std::vector<RegistryLayer> ReadPolicyKeys(const Fields& fields);
+// Checks the policies against what needs the whole network (controllers,
+// holders of rights).
+void ResolvePolicies(Build& build);
+
 class Build {
 public:
     explicit Build(const Context& context) : context(context), network(std::make_shared<Network>()) {}
@@ -111,7 +128,8 @@ std::unique_ptr<std::vector<RasConnection>> ReadRasConnections(const Node& node,
 // The computer's registry: the description's keys and values, over the
 // standard keys of its version when it asks for them ("standardKeys").
 std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys,
-                                             const Computer& computer, Build& build);
+                                             const Computer& computer, Build& build,
+                                             const std::vector<RegistryLayer>& layers = {});  // in between, in order
 // A security descriptor object -> its self-relative bytes.
 std::string ReadSecurity(const Node& node);
 // A list of access entries ({"type", "sid", "mask", "flags"}).

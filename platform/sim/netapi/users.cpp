@@ -1,5 +1,6 @@
 // User accounts (user_list.h says which): their names, levels 0 and 1 of
-// the list and levels 0, 1 and 3 of one account; the account policy.
+// the list and levels 0, 1 and 3 of one account.  The account policy is in
+// account_policy.cpp.
 #include "enumerate.h"
 #include "user_list.h"
 
@@ -102,41 +103,6 @@ NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level,
     } else {
         Records<USER_INFO_3> records(1);
         FillLevel3(records, records[0], user);
-        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-    }
-    return *bufptr ? NERR_Success : ERROR_NOT_ENOUGH_MEMORY;
-}
-
-NET_API_STATUS NetUserModalsGet(LPCWSTR servername, DWORD level, LPBYTE* bufptr)
-{
-    if (!bufptr) return ERROR_INVALID_PARAMETER;
-    *bufptr = nullptr;
-    Target target;
-    if (level != 0 && level != 2 && level != 3) return ERROR_INVALID_LEVEL;
-    if (DWORD status = Reach(servername, "NetUserModalsGet", target)) return status;
-    const Computer& computer = *target.computer;
-    // The policy of a fresh installation: passwords expire after 42 days,
-    // no lockout.
-    if (level == 0) {
-        Records<USER_MODALS_INFO_0> records(1);
-        records[0].usrmod0_min_passwd_len = 0;
-        records[0].usrmod0_max_passwd_age = 42 * 86400;
-        records[0].usrmod0_min_passwd_age = 0;
-        records[0].usrmod0_force_logoff = TIMEQ_FOREVER;
-        records[0].usrmod0_password_hist_len = 0;
-        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-    } else if (level == 3) {
-        Records<USER_MODALS_INFO_3> records(1);
-        records[0].usrmod3_lockout_duration = 1800;
-        records[0].usrmod3_lockout_observation_window = 1800;
-        records[0].usrmod3_lockout_threshold = 0;
-        *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
-    } else {
-        const Domain& domain = target.network->domains[computer.domain];
-        const WString& name = computer.controller ? domain.name : computer.name;
-        Records<USER_MODALS_INFO_2> records(1);
-        records.Text(records[0].usrmod2_domain_name, name);
-        records.SidField(records[0].usrmod2_domain_id, computer.sid);
         *bufptr = static_cast<LPBYTE>(records.Finish(BufferKind::Net));
     }
     return *bufptr ? NERR_Success : ERROR_NOT_ENOUGH_MEMORY;

@@ -1,6 +1,7 @@
 // The local security authority of a computer: its policy handle, the
 // domains it trusts, the holders of user rights (as its account database
-// gives them: a controller's are its domain's) and its policy records.
+// gives them: a controller's are its domain's) and its policy records (the
+// audit policy as security_policy.h gives it).
 #include <algorithm>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "platform/sim/gate.h"
 #include "platform/sim/handle_table.h"
 #include "platform/sim/records.h"
+#include "platform/sim/security/security_policy.h"
 #include "platform/sim/user_rights.h"
 
 namespace {
@@ -121,13 +123,21 @@ NTSTATUS NTAPI LsaEnumerateAccountsWithUserRight(LSA_HANDLE PolicyHandle, PLSA_U
     if (!Allows(*policy, POLICY_LOOKUP_NAMES)) return STATUS_ACCESS_DENIED;
     if (DWORD status = InjectedFault(*policy->computer, "LsaEnumerateAccountsWithUserRight"))
         return NtStatusFromWin32(status);
-    if (UserRight && !IsUserRight(Unicode(UserRight))) return STATUS_NO_SUCH_PRIVILEGE;
+    if (UserRight && (!IsUserRight(Unicode(UserRight)) ||
+                      !PolicyOf(*policy->network, *policy->computer).KnowsRight(Unicode(UserRight))))
+        return STATUS_NO_SUCH_PRIVILEGE;
     // A controller's authority holds its domain's rights.
     const AccountDatabase* database = DatabaseOf(*policy->network, *policy->computer);
     std::vector<Sid> holders;
+    // A right described with no holders is listed with an empty account
+    // list; one not described at all is held by nobody.
+    bool listed = false;
     if (database) {
         if (UserRight) {
-            if (const RightHolders* right = database->FindRight(Unicode(UserRight))) holders = right->holders;
+            if (const RightHolders* right = database->FindRight(Unicode(UserRight))) {
+                holders = right->holders;
+                listed = true;
+            }
         } else {
             // Without a right: every account that holds any, once each.
             for (const RightHolders& right : database->rights)
@@ -135,7 +145,7 @@ NTSTATUS NTAPI LsaEnumerateAccountsWithUserRight(LSA_HANDLE PolicyHandle, PLSA_U
                     if (std::find(holders.begin(), holders.end(), sid) == holders.end()) holders.push_back(sid);
         }
     }
-    if (holders.empty()) return STATUS_NO_MORE_ENTRIES;
+    if (holders.empty()) return listed ? STATUS_SUCCESS : STATUS_NO_MORE_ENTRIES;
     Records<LSA_ENUMERATION_INFORMATION> records(holders.size());
     for (size_t i = 0; i < holders.size(); ++i) records.SidField(records[i].Sid, holders[i]);
     *Buffer = records.Finish(BufferKind::Lsa);
@@ -157,13 +167,14 @@ NTSTATUS NTAPI LsaQueryInformationPolicy(LSA_HANDLE PolicyHandle, POLICY_INFORMA
 
     if (InformationClass == PolicyAuditEventsInformation) {
         if (!Allows(*policy, POLICY_VIEW_AUDIT_INFORMATION)) return STATUS_ACCESS_DENIED;
-        // Auditing off, no category audited: the policy of a fresh installation.
-        constexpr ULONG kCategories = AuditCategoryAccountLogon + 1;
+        // The options are kept whether or not auditing is on, as Windows
+        // keeps them; an NT 4 authority has fewer categories.
+        const SecurityPolicy& audit = PolicyOf(network, computer);
+        const ULONG categories = AuditCategoriesOf(computer);
         Records<POLICY_AUDIT_EVENTS_INFO> records(1);
-        records[0].AuditingMode = FALSE;
-        records[0].MaximumAuditEventCount = kCategories;
-        POLICY_AUDIT_EVENT_OPTIONS options[kCategories] = {};
-        records.Bytes(records[0].EventAuditingOptions, options, sizeof options);
+        records[0].AuditingMode = audit.auditing ? TRUE : FALSE;
+        records[0].MaximumAuditEventCount = categories;
+        records.Bytes(records[0].EventAuditingOptions, audit.audit.data(), categories * sizeof(POLICY_AUDIT_EVENT_OPTIONS));
         *Buffer = records.Finish(BufferKind::Lsa);
         return *Buffer ? STATUS_SUCCESS : STATUS_NO_MEMORY;
     }

@@ -1,0 +1,72 @@
+// "IP Security": the IP security policies stored locally in the server's
+// registry, one tblIPPolicy row each.  The same key holds the policies'
+// filters, negotiation policies and the like, told apart by their class.
+#include "corvane/collectors/registry/remote_reg_key.h"
+#include "corvane/database/my_database.h"
+#include "corvane/database/report_row.h"
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/progress_dlg.h"
+#include "corvane/server/module_settings.h"
+#include "platform/wtext.h"
+#include "policy_cls.h"
+
+namespace corvane {
+
+namespace {
+const WString kIpsecItem = OLESTR("IP Security Policy");
+const WString kLocalPolicies = OLESTR("SOFTWARE\\POLICIES\\MICROSOFT\\WINDOWS\\IPSEC\\POLICY\\LOCAL");
+}  // namespace
+
+void CPolicyCls::GetIPSecurityPolicy()
+{
+    try {
+        m_strMessage = OLESTR("Collecting ipsecurity policy information for '") + m_strServerName + OLESTR("'");
+        m_pProgressDlg->SetStatusText(m_strMessage);
+        const LPCWSTR interactive = Settings().interactive.c_str();
+        CRemoteRegKey local;
+        m_dwLastStatus = static_cast<DWORD>(local.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE,
+                                                           kLocalPolicies.c_str(), *m_pProgressDlg, 0, interactive));
+        // A computer without locally stored policies has no such key.
+        if (m_dwLastStatus == ERROR_FILE_NOT_FOUND) return;
+        if (m_dwLastStatus != ERROR_SUCCESS) {
+            SetErrorMessage(*this, m_dwLastStatus, kIpsecItem, OLESTR("GetIPSecurityPolicy"), 0, WString());
+            return;
+        }
+        const DWORD count = local.GetSubKeyCount();
+        m_pProgressDlg->EnableCancel(TRUE);
+        m_pProgressDlg->SetRange(static_cast<LONG>(count));
+        for (DWORD index = 0; m_bRunning && index < count; ++index) {
+            WString name;
+            local.GetSubKeyName(index, name);
+            if (name.empty()) break;
+            m_strMessage = kLocalPolicies + OLESTR("\\") + name;
+            CRemoteRegKey object;
+            if (object.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, m_strMessage.c_str(), *m_pProgressDlg, 0,
+                                interactive) != ERROR_SUCCESS)
+                continue;
+            WString className;
+            object.GetStringValue(OLESTR("ClassName"), className);
+            if (EqualsNoCase(className.c_str(), OLESTR("ipsecPolicy"))) {
+                WString policyName, description;
+                object.GetStringValue(OLESTR("ipsecName"), policyName);
+                object.GetStringValue(OLESTR("description"), description);
+                ReportRow row;
+                row.Text(OLESTR("Host Name"), m_strServerName)
+                    .Text(OLESTR("Policy Name"), policyName)
+                    .Text(OLESTR("Description"), description);
+                // A table that does not open fails the row at Update, which
+                // ends the report through the handler with its error row.
+                MyDatabase table;
+                table.Open(m_strDbName, OLESTR("Select * from tblIPPolicy where 1=2"), FALSE);
+                AddDatabaseRow(table, row);
+                table.Close();
+            }
+            object.CloseKeys();
+        }
+        local.CloseKeys();
+    } catch (...) {
+        SetExceptionMessage(*this, OLESTR("GetIPSecurityPolicy"), kIpsecItem);
+    }
+}
+
+}  // namespace corvane
