@@ -1,5 +1,7 @@
 #include "corvane_session.h"
 
+#include "corvane_object.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -24,15 +26,9 @@ CorvaneSession::CorvaneSession(const char* module, const std::filesystem::path& 
     m_database = dir / "report.mdb";
     ado_testing::CreateDatabase(m_database.string(), corvane::ReportSchemaSql());
     if (FAILED(CoInitialize(nullptr))) Fail(program, "CoInitialize failed");
-    CLSID clsid{};
-    if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
-        FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, m_info.PutVoid())))
-        Fail(program, "Corvane.MirelInfo cannot be created");
-    comrt::OwnedVariant ignored;
-    if (FAILED(comrt::LateCall(m_info.Get(), OLESTR("ErrorLogFileName"), {comrt::BstrArg((dir / "corvane.log").string())},
-                               &ignored, DISPATCH_PROPERTYPUT)) ||
-        FAILED(comrt::LateCall(m_info.Get(), OLESTR("IsMDB"), {comrt::I4Arg(1)}, &ignored, DISPATCH_PROPERTYPUT)))
-        Fail(program, "the settings cannot be put");
+    std::string failure;
+    m_info = CreateCorvaneInfo(dir / "corvane.log", failure);
+    if (!m_info) Fail(program, failure);
 }
 
 CorvaneSession::~CorvaneSession()
@@ -43,8 +39,7 @@ CorvaneSession::~CorvaneSession()
 
 HRESULT CorvaneSession::Call(const WCHAR* member, std::vector<VARIANT> args)
 {
-    comrt::OwnedVariant result;
-    return comrt::LateCall(m_info.Get(), member, std::move(args), &result, DISPATCH_METHOD);
+    return CallByName(m_info.Get(), member, DISPATCH_METHOD, std::move(args));
 }
 
 }  // namespace bench

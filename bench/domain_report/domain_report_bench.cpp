@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "bench/common/corvane_object.h"
 #include "bench/common/peak_memory.h"
 #include "bench/common/report_rows.h"
 #include "corvane/database/report_schema.h"
@@ -43,14 +44,6 @@ const char* g_program = "bench";
 {
     std::fprintf(stderr, "%s: %s\n", g_program, what.c_str());
     std::exit(1);
-}
-
-// Calls `member` of `object` by name, with the arguments in their natural
-// order; what it answers is dropped.
-HRESULT CallByName(IDispatch* object, const WCHAR* member, WORD flags, std::vector<VARIANT> args)
-{
-    comrt::OwnedVariant result;
-    return comrt::LateCall(object, member, std::move(args), &result, flags);
 }
 
 // The computers the domain's browser lists: the summary's host list.
@@ -103,23 +96,18 @@ int RunDomainReportBench(const DomainReportBench& setup)
     long residentBeforeReport = 0, peakOfReport = 0;
     bool peakRestarted = false;
     {
-        CLSID clsid{};
-        comrt::ComPtr<IDispatch> info;
-        if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
-            FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, info.PutVoid())))
-            Fail("Corvane.MirelInfo cannot be created");
-        if (FAILED(CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT,
-                              {comrt::BstrArg(errorLog.string())})) ||
-            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {comrt::I4Arg(1)})))
-            Fail("the settings cannot be put");
+        std::string failure;
+        comrt::ComPtr<IDispatch> info = bench::CreateCorvaneInfo(errorLog, failure);
+        if (!info) Fail(failure);
 
         // The peak of the report alone, not of the network's loading before it.
         residentBeforeReport = bench::ResidentKilobytes();
         peakRestarted = bench::RestartPeak();
         start = Clock::now();
-        called = CallByName(info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
-                            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg(setup.reportType),
-                             comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
+        called = bench::CallByName(
+            info.Get(), OLESTR("GetDomainDetails"), DISPATCH_METHOD,
+            {comrt::BstrArg(kDomain), comrt::BstrArg(""), comrt::BstrArg(""), comrt::BstrArg(setup.reportType),
+             comrt::BstrArg(database.string()), comrt::I4Arg(kAllServers), comrt::BstrArg("")});
         reportSeconds = Seconds(start);
         peakOfReport = bench::PeakResidentKilobytes();
     }
@@ -136,8 +124,8 @@ int RunDomainReportBench(const DomainReportBench& setup)
     std::printf("%s, %ld computers in one domain (%u listed by the browser), seed %llu\n", setup.title, computers,
                 static_cast<unsigned>(listed), static_cast<unsigned long long>(setup.network.seed));
     std::printf("  network generated and installed     %8.3f s\n", loadSeconds);
-    std::printf("  GetDomainDetails %-19s%8.3f s  (HRESULT 0x%08X)\n", ("\"" + std::string(setup.reportType) + "\"").c_str(),
-                reportSeconds, static_cast<unsigned>(called));
+    std::printf("  GetDomainDetails %-19s%8.3f s  (HRESULT 0x%08X)\n",
+                ("\"" + std::string(setup.reportType) + "\"").c_str(), reportSeconds, static_cast<unsigned>(called));
     std::printf("  rows in %-28s%8ld    %10.0f rows/s  %.1f per computer\n", setup.table, rows, rate,
                 static_cast<double>(rows) / computers);
     std::printf("  rows in tblError / tblStatus        %8ld / %ld\n", errorRows, statusRows);

@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/common/corvane_object.h"
 #include "bench/common/peak_memory.h"
 #include "bench/common/report_rows.h"
 #include "corvane/database/report_schema.h"
@@ -52,12 +53,6 @@ double Megabytes(long kilobytes) { return kilobytes / 1024.0; }
 {
     std::fprintf(stderr, "folder-walk-bench: %s\n", what.c_str());
     std::exit(1);
-}
-
-HRESULT CallByName(IDispatch* object, const WCHAR* member, WORD flags, std::vector<VARIANT> args)
-{
-    comrt::OwnedVariant result;
-    return comrt::LateCall(object, member, std::move(args), &result, flags);
 }
 
 struct Run {
@@ -104,10 +99,10 @@ Run Measure(uint64_t objects, uint32_t breadth, uint32_t depth, const fs::path& 
         const long residentBefore = bench::ResidentKilobytes();
         run.peakRestarted = bench::RestartPeak();
         auto start = Clock::now();
-        run.called =
-            CallByName(info, OLESTR("GetFileDetails"), DISPATCH_METHOD,
-                       {comrt::BstrArg("FILESRV"), comrt::BstrArg("Files"), comrt::BstrArg("Data|\\\\FILESRV\\Data"),
-                        comrt::I4Arg(1), comrt::I4Arg(0), comrt::I4Arg(0), comrt::BstrArg(database.string())});
+        run.called = bench::CallByName(
+            info, OLESTR("GetFileDetails"), DISPATCH_METHOD,
+            {comrt::BstrArg("FILESRV"), comrt::BstrArg("Files"), comrt::BstrArg("Data|\\\\FILESRV\\Data"),
+             comrt::I4Arg(1), comrt::I4Arg(0), comrt::I4Arg(0), comrt::BstrArg(database.string())});
         const double seconds = Seconds(start);
         if (attempt == 0 || seconds < run.reportSeconds) run.reportSeconds = seconds;
         // The first attempt's peak: later ones start over memory the
@@ -162,16 +157,9 @@ int RunSingle(uint64_t objects, uint32_t breadth, uint32_t depth)
     if (FAILED(CoInitialize(nullptr))) Fail("CoInitialize failed");
     Run run;
     {
-        CLSID clsid{};
-        comrt::ComPtr<IDispatch> info;
-        if (FAILED(CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid)) ||
-            FAILED(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, info.PutVoid())))
-            Fail("Corvane.MirelInfo cannot be created");
-        const fs::path errorLog = fs::path(dir.Path()) / "corvane.log";
-        if (FAILED(CallByName(info.Get(), OLESTR("ErrorLogFileName"), DISPATCH_PROPERTYPUT,
-                              {comrt::BstrArg(errorLog.string())})) ||
-            FAILED(CallByName(info.Get(), OLESTR("IsMDB"), DISPATCH_PROPERTYPUT, {comrt::I4Arg(1)})))
-            Fail("the settings cannot be put");
+        std::string failure;
+        comrt::ComPtr<IDispatch> info = bench::CreateCorvaneInfo(fs::path(dir.Path()) / "corvane.log", failure);
+        if (!info) Fail(failure);
         run = Measure(objects, breadth, depth, dir.Path(), info.Get());
     }
     CoUninitialize();
