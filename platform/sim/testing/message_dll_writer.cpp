@@ -34,9 +34,9 @@ void PadTo(std::string& out, size_t alignment)
 }
 
 // MESSAGE_RESOURCE_DATA of one language.
-std::string MessageTableData(const MessageTableSpec& spec)
+std::string MessageTableData(const MessageTableSpec& table)
 {
-    auto messages = spec.messages;
+    auto messages = table.messages;
     std::sort(messages.begin(), messages.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // Blocks of consecutive ids.
     std::vector<std::pair<size_t, size_t>> blocks;  // [first, last] indexes into messages
@@ -53,7 +53,7 @@ std::string MessageTableData(const MessageTableSpec& spec)
         entryOffsets.push_back(entriesStart + static_cast<uint32_t>(entries.size()));
         for (size_t i = first; i <= last; ++i) {
             std::string text;
-            if (spec.unicode) {
+            if (table.unicode) {
                 for (char16_t c : messages[i].second) U16(text, c);
                 U16(text, 0);
             } else {
@@ -62,7 +62,7 @@ std::string MessageTableData(const MessageTableSpec& spec)
             }
             PadTo(text, 4);
             U16(entries, static_cast<uint16_t>(4 + text.size()));
-            U16(entries, spec.unicode ? 1 : 0);
+            U16(entries, table.unicode ? 1 : 0);
             entries += text;
         }
     }
