@@ -9,7 +9,7 @@
 //   directory_listing.*         one folder's entries, with the listing's failures
 //   permission_comparisons.cpp  "Same as parent": the comparisons, GetObjectName
 //   object_permissions.cpp      GetObjectPermissions for this collector
-//   walk_tables.*               where a walk's rows go, in either output mode
+//   walk_tables.*               the walks' four tables (each a WalkTable of corvane/database)
 //   store_rows.cpp              what the four store operations share
 //   store_folder_rows.cpp       StoreFolderProperties, StoreFolderSecurity
 //   store_file_rows.cpp         StoreFileProperties, StoreFileSecurity
