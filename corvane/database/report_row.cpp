@@ -94,6 +94,37 @@ bool AddDatabaseRow(MyDatabase& database, ReportRow&& row)
     return database.Update() == 1;
 }
 
+PendingRow::PendingRow(MyDatabase& database)
+    : m_database(database), m_state(database.AddNew() || !database.IsOpen() ? State::Begun : State::Failed)
+{
+}
+
+PendingRow& PendingRow::Text(const WString& column, const WString& text)
+{
+    if (m_state != State::Failed) SetTextColumn(m_database, column, text);
+    return *this;
+}
+
+PendingRow& PendingRow::Columns(const ReportRow& row)
+{
+    if (m_state != State::Failed) SetColumns(m_database, row);
+    return *this;
+}
+
+bool PendingRow::Save()
+{
+    if (m_state == State::Failed) return false;
+    // A refused save cancels the pending values; a new row that was never
+    // stored is gone with them and the current row is another's again, so
+    // nothing more may be set.
+    m_state = m_database.Update() == 1 ? State::Saved : State::Failed;
+    return m_state == State::Saved;
+}
+
+bool PendingRow::SaveText(const WString& column, const WString& text) { return Text(column, text).Save(); }
+
+bool PendingRow::SaveColumns(const ReportRow& row) { return Columns(row).Save(); }
+
 int SetTextColumn(MyDatabase& database, const WString& column, const WString& text)
 {
     VARIANT value;

@@ -1,6 +1,7 @@
 #include "error_message.h"
 
 #include "corvane/database/host_recordset.h"
+#include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
@@ -76,6 +77,38 @@ void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const W
 {
     collector.m_strMessage = CurrentExceptionText(operation);
     SetErrorMessage(collector, 0, OLESTR("Unspecified error."), area, 1, collector.m_strMessage);
+}
+
+void ReportRefusedRow(CBaseInfo& collector, const WString& item, const WString& table, const WString& area)
+{
+    SetErrorMessage(collector, 0, OLESTR("Couldn't write ") + item + OLESTR(" to ") + table, area, 0, WString());
+}
+
+void ReportTableNotOpen(CBaseInfo& collector, const WString& table, const WString& area)
+{
+    SetErrorMessage(collector, 0, OLESTR("Couldn't open ") + table, area, 0, WString());
+}
+
+bool AddReportedRow(CBaseInfo& collector, MyDatabase& database, const WString& table, const ReportRow& row,
+                    const WString& item, const WString& area)
+{
+    if (!database.IsOpen()) {
+        ReportTableNotOpen(collector, table, area);
+        return false;
+    }
+    if (AddDatabaseRow(database, row)) return true;
+    ReportRefusedRow(collector, item, table, area);
+    return false;
+}
+
+bool WriteReportedRow(CBaseInfo& collector, const WString& table, const ReportRow& row, const WString& item,
+                      const WString& area)
+{
+    MyDatabase database;
+    database.Open(collector.m_strDbName, OLESTR("Select * from ") + table + OLESTR(" where 1=2"), FALSE);
+    const bool stored = AddReportedRow(collector, database, table, row, item, area);
+    database.Close();
+    return stored;
 }
 
 }  // namespace corvane

@@ -20,4 +20,25 @@ void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, cons
 // "Unspecified error.", `area` as step and the message as detail.
 void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area);
 
+class MyDatabase;
+class ReportRow;
+
+// A row the database refused: "Couldn't write <item> to <table>", reported
+// with code 0 and `area` as the step, as the folder and file walks report
+// theirs (so the report does not read as complete).
+void ReportRefusedRow(CBaseInfo& collector, const WString& item, const WString& table, const WString& area);
+// A report table that did not open: "Couldn't open <table>", reported alike.
+void ReportTableNotOpen(CBaseInfo& collector, const WString& table, const WString& area);
+
+// One row into `table` of the collector's database file ("Select * from
+// <table> where 1=2", opened and closed around the row), the table that did
+// not open or the refused row reported as above.  True when stored.
+bool WriteReportedRow(CBaseInfo& collector, const WString& table, const ReportRow& row, const WString& item,
+                      const WString& area);
+// One row into `database`, kept open across rows on `table`, with the same
+// two reports: a table that never opened is reported here rather than
+// raised at Update.  True when stored.
+bool AddReportedRow(CBaseInfo& collector, MyDatabase& database, const WString& table, const ReportRow& row,
+                    const WString& item, const WString& area);
+
 }  // namespace corvane
