@@ -27,6 +27,17 @@ inline uint32_t ReadU32(const uint8_t* at)
            (static_cast<uint32_t>(at[3]) << 24);
 }
 
+// Little-endian writes into bytes the caller has sized.
+inline void PutU16(std::string& bytes, size_t at, uint16_t value)
+{
+    bytes[at] = static_cast<char>(value & 0xFF);
+    bytes[at + 1] = static_cast<char>(value >> 8);
+}
+inline void PutU32(std::string& bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
 // A span of bytes read only through checked offsets: `Fits` never
 // overflows, and the readers throw FormatError naming `what` when the bytes
 // are not there.

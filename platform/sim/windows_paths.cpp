@@ -1,5 +1,6 @@
 #include "windows_paths.h"
 
+#include "files/locate.h"
 #include "names.h"
 
 namespace sim {
@@ -15,16 +16,12 @@ bool StartsWithFolder(std::u16string_view path, std::u16string_view folder)
            (path.size() == folder.size() || path[folder.size()] == u'\\' || path[folder.size()] == u'/');
 }
 
-WString Joined(const WString& folder, std::u16string_view rest)
-{
-    if (rest.empty()) return folder;
-    return folder + u"\\" + WString(rest);
-}
-
 }  // namespace
 
 WString NormalizedPath(std::u16string_view path)
 {
+    DrivePath parsed;
+    if (ResolveDrivePath(path, parsed)) return parsed.Text();
     WString normalized(path);
     for (char16_t& c : normalized)
         if (c == u'/') c = u'\\';
@@ -40,43 +37,26 @@ WString ExpandSystemRoot(std::u16string_view path, const WString& systemRoot)
 
 bool IsDrivePath(std::u16string_view path)
 {
-    return path.size() >= 3 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z')) &&
-           path[1] == u':' && path[2] == u'\\';
+    WCHAR drive = 0;
+    std::u16string_view rest;
+    return SplitDrive(path, drive, rest) && !rest.empty();
 }
 
 DWORD LocateFile(const WCHAR* path, const char* operation, FileLocation& location)
 {
-    const WString normalized = NormalizedPath(View(path));
-    std::u16string_view text = normalized;
-    if (text.size() > 2 && text[0] == u'\\' && text[1] == u'\\') {
-        text.remove_prefix(2);
-        const size_t shareStart = text.find(u'\\');
-        const WString computer(text.substr(0, shareStart));
-        if (DWORD status = Reach(computer.c_str(), operation, location.target)) return status;
-        if (shareStart == std::u16string_view::npos) return ERROR_BAD_NET_NAME;
-        text.remove_prefix(shareStart + 1);
-        const size_t restStart = text.find(u'\\');
-        const std::u16string_view share = text.substr(0, restStart);
-        const std::u16string_view rest =
-            restStart == std::u16string_view::npos ? std::u16string_view() : text.substr(restStart + 1);
-        const WString& systemRoot = *location.target.computer->systemRoot;
-        if (SameName(share, u"ADMIN$")) {
-            location.localPath = Joined(systemRoot, rest);
-        } else if (share.size() == 2 && share[1] == u'$' &&
-                   SameName(share.substr(0, 1), std::u16string_view(systemRoot).substr(0, 1))) {
-            location.localPath = WString(systemRoot.substr(0, 2)) + u"\\" + WString(rest);
-        } else {
-            return ERROR_BAD_NET_NAME;
-        }
+    const std::u16string_view text = View(path);
+    DrivePath local;
+    if (IsUncPath(text) || ResolveDrivePath(text, local)) {
+        ResolvedPath resolved;
+        const DWORD status = ResolvePath(text, operation, resolved);
+        location.target = std::move(resolved.target);
+        if (status) return status;
+        location.localPath = resolved.path.Text();
         return 0;
     }
     if (DWORD status = Reach(nullptr, operation, location.target)) return status;
-    if (IsDrivePath(text)) {
-        location.localPath = normalized;
-        return 0;
-    }
-    if (text.find(u'\\') != std::u16string_view::npos || text.empty()) return ERROR_FILE_NOT_FOUND;
-    location.localPath = *location.target.computer->systemRoot + u"\\System32\\" + normalized;
+    if (text.empty() || text.find_first_of(u"\\/") != std::u16string_view::npos) return ERROR_FILE_NOT_FOUND;
+    location.localPath = *location.target.computer->systemRoot + u"\\System32\\" + WString(text);
     return 0;
 }
 

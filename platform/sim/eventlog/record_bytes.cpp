@@ -9,17 +9,6 @@ namespace sim {
 
 namespace {
 
-void PutU16(std::string& bytes, size_t at, uint16_t value)
-{
-    bytes[at] = static_cast<char>(value & 0xFF);
-    bytes[at + 1] = static_cast<char>(value >> 8);
-}
-
-void PutU32(std::string& bytes, size_t at, uint32_t value)
-{
-    for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-}
-
 void AppendText(std::string& bytes, const WString& text)
 {
     for (char16_t c : text) {

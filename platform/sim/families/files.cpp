@@ -68,7 +68,7 @@ void Fill(WIN32_FIND_DATAW& data, std::u16string_view name, uint32_t attributes,
 // drive's root), then by name, letter case ignored.
 class Listing {
 public:
-    Listing(std::shared_ptr<const Network> network, const FileLocation& folder, WString pattern)
+    Listing(std::shared_ptr<const Network> network, const ObjectLocation& folder, WString pattern)
         : m_network(std::move(network)),
           m_node(folder.node),
           m_tree(folder.tree ? folder.tree : folder.node->generated.get()),
@@ -141,16 +141,14 @@ HANDLE WINAPI FindFirstFileW(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileDa
     // Paths are limited to MAX_PATH characters, terminator included.
     std::u16string_view name = lpFileName;
     if (name.size() >= MAX_PATH) return Fail(ERROR_PATH_NOT_FOUND);
-    const size_t slash = name.find_last_of(u'\\');
+    const size_t slash = name.find_last_of(u"\\/");
     if (slash == std::u16string_view::npos) return Fail(ERROR_PATH_NOT_FOUND);
     WString pattern(name.substr(slash + 1));
     if (pattern.empty()) return Fail(ERROR_FILE_NOT_FOUND);
-    WString folderPath(name.substr(0, slash));
-    // "X:\*.*": the drive's root.
-    if (folderPath.size() == 2 && folderPath[1] == u':') folderPath.push_back(u'\\');
 
-    FileLocation folder;
-    if (DWORD status = LocateObject(folderPath.c_str(), "FindFirstFileW", false, folder))
+    // "X:\*.*" lists the drive's root ("X:" resolves to it).
+    ObjectLocation folder;
+    if (DWORD status = LocateObject(name.substr(0, slash), "FindFirstFileW", false, folder))
         return Fail(status == ERROR_FILE_NOT_FOUND ? ERROR_PATH_NOT_FOUND : status);
     if (!folder.IsFolder()) return Fail(ERROR_DIRECTORY);
     if (folder.ListDenied()) return Fail(ERROR_ACCESS_DENIED);
@@ -183,8 +181,8 @@ namespace sim {
 
 DWORD NamedFileSecurity(const WCHAR* name, std::string& descriptor)
 {
-    FileLocation object;
-    if (DWORD status = LocateObject(name, "GetNamedSecurityInfoW", true, object)) {
+    ObjectLocation object;
+    if (DWORD status = LocateObject(View(name), "GetNamedSecurityInfoW", true, object)) {
         // The scheduler's job files are not in the described file system.
         if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) TaskFolderSecurity(name, status, descriptor);
         return status;

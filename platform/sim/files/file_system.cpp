@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 
+#include "drive_path.h"
 #include "platform/sim/names.h"
 
 namespace sim {
@@ -64,17 +65,14 @@ std::shared_ptr<const FileSystem> DefaultFileSystem(const WString& systemRoot)
     if (!files) {
         auto built = std::make_shared<FileSystem>();
         built->security.push_back(StandardDriveSecurity());
+        // The loader took the system root as a drive path below a drive's root.
+        DrivePath windows;
+        ResolveDrivePath(systemRoot, windows);
         Drive drive;
-        const WCHAR letter = systemRoot[0];
-        drive.letter = letter >= u'a' && letter <= u'z' ? static_cast<WCHAR>(letter - u'a' + u'A') : letter;
+        drive.letter = windows.drive;
         drive.root.security = 0;
         FileNode* folder = &drive.root;
-        std::u16string_view below = std::u16string_view(systemRoot).substr(3);
-        while (!below.empty()) {
-            size_t slash = below.find(u'\\');
-            folder = &folder->Child(below.substr(0, slash));
-            below = slash == std::u16string_view::npos ? std::u16string_view() : below.substr(slash + 1);
-        }
+        for (const WString& component : windows.components) folder = &folder->Child(component);
         built->drives.push_back(std::move(drive));
         files = std::move(built);
     }

@@ -3,70 +3,16 @@
 #include <vector>
 
 #include "platform/sim/names.h"
+#include "platform/sim/shares.h"
 
 namespace sim {
 
 namespace {
 
-// A path taken apart: the computer (empty for this one), the drive and the
-// components below the drive's root.
-struct ParsedPath {
-    std::u16string_view computer;
-    bool remote = false;
-    WCHAR drive = 0;
-    std::vector<std::u16string_view> below;
-};
+bool IsSeparator(WCHAR c) { return c == u'\\' || c == u'/'; }
 
-// Appends the components of `rest`, passing over empty ones and "." and
-// going up for "..", but never above `floor` components.
-void AddComponents(std::u16string_view rest, size_t floor, std::vector<std::u16string_view>& components)
-{
-    while (!rest.empty()) {
-        size_t slash = rest.find(u'\\');
-        std::u16string_view part = rest.substr(0, slash);
-        rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
-        if (part.empty() || part == u".") continue;
-        if (part == u"..") {
-            if (components.size() > floor) components.pop_back();
-            continue;
-        }
-        components.push_back(part);
-    }
-}
-
-bool IsDriveLetter(WCHAR c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
-
-WCHAR Upper(WCHAR c) { return c >= u'a' && c <= u'z' ? static_cast<WCHAR>(c - u'a' + u'A') : c; }
-
-// "X:\path" into its drive and components; false when it is not of that form.
-bool ParseDrivePath(std::u16string_view path, WCHAR& drive, std::vector<std::u16string_view>& below, size_t floor = 0)
-{
-    if (path.size() < 2 || !IsDriveLetter(path[0]) || path[1] != u':') return false;
-    if (path.size() > 2 && path[2] != u'\\') return false;
-    drive = Upper(path[0]);
-    AddComponents(path.substr(2), floor, below);
-    return true;
-}
-
-// The folder a share of `computer` stands for, as a drive path.
-bool ShareFolder(const Computer& computer, const FileSystem& files, std::u16string_view share, WString& folder)
-{
-    if (SameName(share, u"ADMIN$")) {
-        folder = *computer.systemRoot;
-        return true;
-    }
-    if (share.size() == 2 && share[1] == u'$' && files.FindDrive(share[0])) {
-        folder = WString{Upper(share[0]), u':', u'\\'};
-        return true;
-    }
-    if (computer.shares)
-        for (const Share& described : *computer.shares)
-            if ((described.type & STYPE_MASK) == STYPE_DISKTREE && SameName(*described.name, share)) {
-                folder = *described.path;
-                return true;
-            }
-    return false;
-}
+// Where the first "\\" or "/" stands in `text`, npos when none does.
+size_t SeparatorIn(std::u16string_view text) { return text.find_first_of(u"\\/"); }
 
 OwnSecurity OwnOf(const FileSystem& files, const FileNode& node)
 {
@@ -74,7 +20,7 @@ OwnSecurity OwnOf(const FileSystem& files, const FileNode& node)
 }
 
 // One step down from `at` to the entry `name`; the status when it is not there.
-DWORD StepDown(FileLocation& at, std::u16string_view name, bool last, bool withSecurity)
+DWORD StepDown(ObjectLocation& at, std::u16string_view name, bool last, bool withSecurity)
 {
     const DWORD missing = last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
     if (!at.IsFolder()) return ERROR_PATH_NOT_FOUND;
@@ -108,49 +54,58 @@ DWORD StepDown(FileLocation& at, std::u16string_view name, bool last, bool withS
 
 }  // namespace
 
-DWORD LocateObject(const WCHAR* path, const char* operation, bool withSecurity, FileLocation& out)
+bool IsUncPath(std::u16string_view path)
 {
-    std::u16string_view rest = View(path);
-    ParsedPath parsed;
-    if (rest.size() > 2 && rest[0] == u'\\' && rest[1] == u'\\') {
-        rest.remove_prefix(2);
-        const size_t slash = rest.find(u'\\');
-        if (slash == 0 || slash == std::u16string_view::npos) return ERROR_BAD_NETPATH;
-        parsed.computer = rest.substr(0, slash);
-        parsed.remote = true;
-        rest.remove_prefix(slash + 1);
-    }
-    WString computerName(parsed.computer);
-    if (DWORD status = Reach(parsed.remote ? computerName.c_str() : nullptr, operation, out.target)) return status;
-    const Computer& computer = *out.target.computer;
-    out.files = computer.files.get();
-    const FileSystem& files = *out.files;
+    return path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1]);
+}
 
-    WString shareFolder;
-    if (parsed.remote) {
-        const size_t shareEnd = rest.find(u'\\');
-        const std::u16string_view share = rest.substr(0, shareEnd);
-        if (share.empty() || !ShareFolder(computer, files, share, shareFolder)) return ERROR_BAD_NET_NAME;
-        ParseDrivePath(shareFolder, parsed.drive, parsed.below);
-        // Nothing above the share's folder can be reached through it.
-        const size_t floor = parsed.below.size();
-        if (shareEnd != std::u16string_view::npos) AddComponents(rest.substr(shareEnd + 1), floor, parsed.below);
-    } else if (!ParseDrivePath(rest, parsed.drive, parsed.below)) {
-        return ERROR_PATH_NOT_FOUND;
+DWORD ResolvePath(std::u16string_view path, const char* operation, ResolvedPath& out)
+{
+    if (!IsUncPath(path)) {
+        if (DWORD status = Reach(nullptr, operation, out.target)) return status;
+        return ResolveDrivePath(path, out.path) ? 0 : ERROR_PATH_NOT_FOUND;
     }
+    std::u16string_view rest = path.substr(2);
+    const size_t computerEnd = SeparatorIn(rest);
+    if (computerEnd == 0 || computerEnd == std::u16string_view::npos) return ERROR_BAD_NETPATH;
+    const WString computer(rest.substr(0, computerEnd));
+    if (DWORD status = Reach(computer.c_str(), operation, out.target)) return status;
+    rest.remove_prefix(computerEnd + 1);
+    const size_t shareEnd = SeparatorIn(rest);
+    const std::u16string_view share = rest.substr(0, shareEnd);
+    if (share.empty() || !ShareFolder(*out.target.computer, share, out.path)) return ERROR_BAD_NET_NAME;
+    // Nothing above the share's folder can be reached through it.
+    const size_t floor = out.path.components.size();
+    if (shareEnd != std::u16string_view::npos) AddComponents(rest.substr(shareEnd + 1), floor, out.path.components);
+    return 0;
+}
 
-    const Drive* drive = files.FindDrive(parsed.drive);
+DWORD FindObject(const FileSystem& files, const DrivePath& path, bool withSecurity, ObjectLocation& out)
+{
+    out.files = &files;
+    out.tree = nullptr;
+    out.heap = out.file = 0;
+    const Drive* drive = files.FindDrive(path.drive);
     if (!drive) return ERROR_PATH_NOT_FOUND;
     out.node = &drive->root;
-    out.driveRoot = parsed.below.empty();
+    out.driveRoot = path.components.empty();
     if (withSecurity) {
         DescriptorSpec nothingAbove;
         nothingAbove.daclPresent = false;
         out.security = DeriveSecurity(nothingAbove, OwnOf(files, drive->root), true);
     }
-    for (size_t i = 0; i < parsed.below.size(); ++i)
-        if (DWORD status = StepDown(out, parsed.below[i], i + 1 == parsed.below.size(), withSecurity)) return status;
+    for (size_t i = 0; i < path.components.size(); ++i)
+        if (DWORD status = StepDown(out, path.components[i], i + 1 == path.components.size(), withSecurity))
+            return status;
     return 0;
+}
+
+DWORD LocateObject(std::u16string_view path, const char* operation, bool withSecurity, ObjectLocation& out)
+{
+    ResolvedPath resolved;
+    if (DWORD status = ResolvePath(path, operation, resolved)) return status;
+    out.target = std::move(resolved.target);
+    return FindObject(*out.target.computer->files, resolved.path, withSecurity, out);
 }
 
 }  // namespace sim

@@ -90,13 +90,11 @@ Architecture ReadArchitecture(const Node& node)
     node.Fail("expected \"x86\", \"amd64\" or \"ia64\", found \"" + node.Utf8() + "\"");
 }
 
+// The Windows folder: a folder below a drive's root, as "files" writes paths.
 WString ReadSystemRoot(const Node& node)
 {
     WString root = node.Text();
-    bool driveForm = root.size() >= 3 &&
-                     ((root[0] >= u'A' && root[0] <= u'Z') || (root[0] >= u'a' && root[0] <= u'z')) &&
-                     root[1] == u':' && root[2] == u'\\' && root.back() != u'\\';
-    if (!driveForm) node.Fail("expected a folder such as \"C:\\\\WINDOWS\", found \"" + node.Utf8() + "\"");
+    ReadPathBelowRoot(node, root, "a folder such as \"C:\\\\WINDOWS\"");
     return root;
 }
 
@@ -158,9 +156,11 @@ void ReadComputer(const Node& node, Build& build)
     if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
     computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build,
                                      ReadPolicyKeys(fields));
-    computer.eventLogs = ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, build);
-    if (auto files = fields.Get("messageFiles")) computer.messageFiles = ReadMessageFiles(*files, computer, build);
-    if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks);
+    computer.eventLogs =
+        ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, fields.Has("files"), build);
+    if (auto files = fields.Get("messageFiles"))
+        computer.messageFiles = ReadMessageFiles(*files, computer, fields.Has("files"), build);
+    if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks, build);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

@@ -15,7 +15,6 @@
 #include "platform/sim/format_error.h"
 #include "platform/sim/names.h"
 #include "platform/sim/time_math.h"
-#include "platform/sim/windows_paths.h"
 #include "platform/wtext.h"
 #include "sections.h"
 
@@ -128,7 +127,7 @@ EventLog ReadLog(const Node& node, WString name, const Computer& computer, const
 }  // namespace
 
 std::shared_ptr<const EventLogSet> ReadEventLogs(const std::optional<Node>& logs, const std::optional<Node>& saved,
-                                                 const Computer& computer, Build& build)
+                                                 const Computer& computer, bool filesDescribed, Build& build)
 {
     if (!logs && !saved) return nullptr;
     auto set = std::make_shared<EventLogSet>();
@@ -147,10 +146,9 @@ std::shared_ptr<const EventLogSet> ReadEventLogs(const std::optional<Node>& logs
         saved->ExpectObject();
         for (const auto& member : saved->json.items()) {
             Node node{saved->context, member.value(), saved->path + "/" + member.key()};
-            WString path = NormalizedPath(ExpandSystemRoot(FromUtf8(member.key()), *computer.systemRoot));
-            if (!IsDrivePath(path))
-                node.Fail("expected a path on the computer such as \"C:\\\\Logs\\\\System.evt\", found \"" +
-                          member.key() + "\"");
+            WString path = ReadFilePath(node, FromUtf8(member.key()), computer, filesDescribed,
+                                        "C:\\\\Logs\\\\System.evt")
+                               .Text();
             if (set->FindSaved(path)) node.Fail("saved log \"" + ToUtf8(path) + "\" is described twice");
             set->savedLogs.push_back(ReadLog(node, std::move(path), computer, build, true));
         }

@@ -7,17 +7,15 @@
 #include <algorithm>
 #include <map>
 
+#include "platform/sim/files/locate.h"
 #include "platform/sim/names.h"
+#include "platform/sim/windows_paths.h"
 #include "platform/wtext.h"
 #include "sections.h"
 
 namespace sim::loader {
 
 namespace {
-
-// NTFS keeps names to 255 characters and paths to 32,767.
-constexpr size_t kMaxName = 255;
-constexpr size_t kMaxPath = 32767;
 
 constexpr uint64_t kMaxGeneratedObjects = 1000000000;
 constexpr uint64_t kMaxGeneratedBreadth = 10000;
@@ -34,38 +32,41 @@ constexpr AttributeName kAttributeNames[] = {
     {"compressed", FILE_ATTRIBUTE_COMPRESSED},
 };
 
-const char* NameProblem(std::u16string_view name)
-{
-    if (name.empty()) return "an empty name";
-    if (name.size() > kMaxName) return "a name longer than 255 characters";
-    if (name == u"." || name == u"..") return "\".\" or \"..\" as a name";
-    if (name.back() == u' ' || name.back() == u'.') return "a name ending in a blank or a dot";
-    for (WCHAR c : name)
-        if (c < 0x20 || WString(u"\\/:*?\"<>|").find(c) != WString::npos)
-            return "a name holding a control character or one of \\ / : * ? \" < > |";
-    return nullptr;
-}
-
 }  // namespace
 
 DrivePath ReadDrivePath(const Node& where, const WString& path)
 {
-    const bool letter =
-        path.size() >= 2 && ((path[0] >= u'A' && path[0] <= u'Z') || (path[0] >= u'a' && path[0] <= u'z'));
-    if (!letter || path[1] != u':' || (path.size() > 2 && path[2] != u'\\'))
-        where.Fail("expected a drive path such as \"D:\\\\Data\", found \"" + ToUtf8(path) + "\"");
-    if (path.size() > kMaxPath) where.Fail("a path longer than 32,767 characters");
+    using Kind = DrivePathProblem::Kind;
     DrivePath parsed;
-    parsed.drive = path[0] >= u'a' ? static_cast<WCHAR>(path[0] - u'a' + u'A') : path[0];
-    std::u16string_view rest = std::u16string_view(path).substr(path.size() > 2 ? 3 : 2);
-    while (!rest.empty()) {
-        size_t slash = rest.find(u'\\');
-        std::u16string_view part = rest.substr(0, slash);
-        if (const char* problem = NameProblem(part)) where.Fail("\"" + ToUtf8(path) + "\" has " + problem);
-        parsed.components.emplace_back(part);
-        rest = slash == std::u16string_view::npos ? std::u16string_view() : rest.substr(slash + 1);
-        if (slash != std::u16string_view::npos && rest.empty())
-            where.Fail("\"" + ToUtf8(path) + "\" ends with a backslash");
+    const DrivePathProblem problem = ParseDescribedDrivePath(path, parsed);
+    if (problem.kind == Kind::NotADrivePath)
+        where.Fail("expected a drive path such as \"D:\\\\Data\", found \"" + ToUtf8(path) + "\"");
+    if (problem.kind == Kind::TooLong) where.Fail("a path longer than 32,767 characters");
+    if (problem.kind == Kind::BadName) where.Fail("\"" + ToUtf8(path) + "\" has " + problem.name);
+    if (problem.kind == Kind::TrailingBackslash) where.Fail("\"" + ToUtf8(path) + "\" ends with a backslash");
+    return parsed;
+}
+
+DrivePath ReadPathBelowRoot(const Node& where, const WString& path, const std::string& expected)
+{
+    WCHAR drive = 0;
+    std::u16string_view rest;
+    if (!SplitDrive(path, drive, rest) || rest.size() <= 1)
+        where.Fail("expected " + expected + ", found \"" + ToUtf8(path) + "\"");
+    return ReadDrivePath(where, path);
+}
+
+DrivePath ReadFilePath(const Node& where, const WString& path, const Computer& computer, bool filesDescribed,
+                       const char* example)
+{
+    WString expanded = ExpandSystemRoot(path, *computer.systemRoot);
+    for (WCHAR& c : expanded)
+        if (c == u'/') c = u'\\';
+    DrivePath parsed = ReadPathBelowRoot(where, expanded, std::string("a path on the computer such as \"") + example + "\"");
+    if (filesDescribed) {
+        ObjectLocation file;
+        if (FindObject(*computer.files, parsed, false, file) != 0 || file.IsFolder())
+            where.Fail("no file \"" + ToUtf8(parsed.Text()) + "\" in the computer's files");
     }
     return parsed;
 }
@@ -122,7 +123,7 @@ public:
     void ReadObject(const Node& where, const WString& path, const Node& description)
     {
         const DrivePath parsed = ReadDrivePath(where, path);
-        const WString key = ToUpperText(WString{parsed.drive, u':'} + Joined(parsed.components));
+        const WString key = ToUpperText(parsed.Text());
         if (auto seen = m_described.find(key); seen != m_described.end())
             where.Fail("\"" + ToUtf8(path) + "\" described twice (also at " + seen->second + ")");
         m_described.emplace(key, where.path);
@@ -175,13 +176,6 @@ public:
     }
 
 private:
-    static WString Joined(const std::vector<WString>& components)
-    {
-        WString joined;
-        for (const WString& component : components) joined += u"\\" + component;
-        return joined;
-    }
-
     FileNode& DriveRoot(WCHAR letter)
     {
         for (Drive& drive : m_files->drives)
@@ -227,26 +221,17 @@ private:
 
     void ReadOwnSecurity(const Fields& fields, FileNode& node, bool root)
     {
-        if (!fields.Has("owner") && !fields.Has("group") && !fields.Has("dacl") && !fields.Has("inherits")) return;
+        // Nothing lies above a drive's root: its own entries are all it has.
+        if (root && fields.Has("inherits")) fields.Required("inherits").Fail("a drive's root inherits from nothing");
         OwnSecurity own;
-        if (auto owner = fields.Get("owner")) own.owner = ReadSid(*owner);
-        if (auto group = fields.Get("group")) own.group = ReadSid(*group);
-        if (auto dacl = fields.Get("dacl")) {
-            own.noAccessList = dacl->json.is_null();
-            if (!own.noAccessList) own.entries = ReadAccessEntries(*dacl);
-        }
-        own.inherits = fields.Bool("inherits", true);
+        if (!loader::ReadOwnSecurity(fields, own)) return;
         if (root) {
-            // Nothing lies above a drive's root: its own entries are all it has.
-            if (fields.Has("inherits")) fields.Required("inherits").Fail("a drive's root inherits from nothing");
             const OwnSecurity standard = StandardDriveSecurity();
             if (!own.owner) own.owner = standard.owner;
             if (!own.group) own.group = standard.group;
             if (!fields.Has("dacl")) own.entries = standard.entries;
             own.inherits = false;
         }
-        if (own.noAccessList && fields.Has("inherits"))
-            fields.Required("inherits").Fail("an object without an access list inherits nothing");
         node.security = static_cast<int32_t>(m_files->security.size());
         m_files->security.push_back(std::move(own));
     }

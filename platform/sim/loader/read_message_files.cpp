@@ -14,7 +14,6 @@
 #include "platform/sim/kernel/message_files.h"
 #include "platform/sim/kernel/pe_message_tables.h"
 #include "platform/sim/names.h"
-#include "platform/sim/windows_paths.h"
 #include "platform/wtext.h"
 #include "sections.h"
 
@@ -62,7 +61,8 @@ std::shared_ptr<const MessageResources> ReadInlineMessages(const Node& messages,
 
 }  // namespace
 
-std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const Computer& computer, Build& build)
+std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const Computer& computer,
+                                                       bool filesDescribed, Build& build)
 {
     node.ExpectObject();
     auto set = std::make_shared<MessageFileSet>();
@@ -70,10 +70,9 @@ std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const C
     for (const auto& member : node.json.items()) {
         Node entry{node.context, member.value(), node.path + "/" + member.key()};
         MessageFile file;
-        file.path = NormalizedPath(ExpandSystemRoot(FromUtf8(member.key()), *computer.systemRoot));
-        if (!IsDrivePath(file.path))
-            entry.Fail("expected a path on the computer such as \"%SystemRoot%\\\\System32\\\\x.dll\", found \"" +
-                       member.key() + "\"");
+        file.path = ReadFilePath(entry, FromUtf8(member.key()), computer, filesDescribed,
+                                 "%SystemRoot%\\\\System32\\\\x.dll")
+                        .Text();
         for (size_t other = 0; other < set->files.size(); ++other)
             if (SameName(set->files[other].path, file.path))
                 entry.Fail("message file \"" + ToUtf8(file.path) + "\" is described twice (also at " + paths[other] +

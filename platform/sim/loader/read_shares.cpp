@@ -1,10 +1,12 @@
 // "shares": the shares a computer offers beyond its administrative ones
 // (IPC$, ADMIN$ and each drive's X$), each a name, a type, a local path and
-// a remark.  A disk share of a computer whose files are described must
-// lead to one of its folders.
+// a remark.  A disk share has a drive path, which on a computer whose files
+// are described must lead to one of its folders.
 //   "shares": [{"name": "Data", "path": "D:\\Data", "remark": "Department files"},
 //              {"name": "HPLJ4250", "path": "HP LaserJet 4250", "type": "printer"}]
+#include "platform/sim/files/locate.h"
 #include "platform/sim/names.h"
+#include "platform/sim/shares.h"
 #include "platform/wtext.h"
 #include "sections.h"
 
@@ -30,28 +32,6 @@ uint32_t ReadShareType(const Node& node)
     node.Fail("expected \"disk\", \"printer\", \"device\", \"ipc\" or a number, found \"" + kind + "\"");
 }
 
-bool IsAdministrativeName(const WString& name)
-{
-    if (SameName(name, u"IPC$") || SameName(name, u"ADMIN$")) return true;
-    const bool letter =
-        name.size() == 2 && ((name[0] >= u'A' && name[0] <= u'Z') || (name[0] >= u'a' && name[0] <= u'z'));
-    return letter && name[1] == u'$';
-}
-
-// Whether the file system has a folder at `path`.
-bool IsFolder(const FileSystem& files, const DrivePath& path)
-{
-    const Drive* drive = files.FindDrive(path.drive);
-    if (!drive) return false;
-    const FileNode* node = &drive->root;
-    for (const WString& component : path.components) {
-        if (node->generated) return false;  // a share may name the generated folder, not a folder in it
-        node = node->Find(component);
-        if (!node) return false;
-    }
-    return node->IsFolder();
-}
-
 }  // namespace
 
 std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, bool filesDescribed,
@@ -69,7 +49,7 @@ std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer&
         if (invalid)
             nameNode.Fail("invalid share name \"" + ToUtf8(name) +
                           "\" (1 to 80 characters, no control character and none of \\ / : * ? \" < > | [ ] + = ; ,)");
-        if (IsAdministrativeName(name))
+        if (IsAdministrativeShareName(name))
             nameNode.Fail("\"" + ToUtf8(name) + "\" is an administrative share every computer has");
         for (size_t other = 0; other < shares->size(); ++other)
             if (SameName(*(*shares)[other].name, name))
@@ -79,10 +59,14 @@ std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer&
         share.name = network.texts.Intern(name);
         share.type = fields.Has("type") ? ReadShareType(fields.Required("type")) : STYPE_DISKTREE;
         WString path = fields.Text("path");
-        if ((share.type & STYPE_MASK) == STYPE_DISKTREE && fields.Has("path") && filesDescribed) {
+        if ((share.type & STYPE_MASK) == STYPE_DISKTREE) {
+            // A disk share leads to a folder: its path is one, and on a
+            // computer whose files are described, one of them.
             Node pathNode = fields.Required("path");
+            const DrivePath folder = ReadDrivePath(pathNode, path);
             if (path.size() == 2) path.push_back(u'\\');  // "D:" shares the drive's root
-            if (!IsFolder(*computer.files, ReadDrivePath(pathNode, path)))
+            ObjectLocation found;
+            if (filesDescribed && (FindObject(*computer.files, folder, false, found) != 0 || !found.IsFolder()))
                 pathNode.Fail("no folder \"" + ToUtf8(path) + "\" in the computer's files");
         }
         share.path = network.texts.Intern(path);

@@ -28,23 +28,17 @@ WString HostComputerName()
     return FromUtf8(name);
 }
 
+// A description without computers holds this machine alone, read as a
+// described computer is (so every family has its defaults: the file
+// system, shares, logs ...): Windows 7 on x64 with the standard keys.
 void AddDefaultLocalComputer(Build& build)
 {
-    Network& network = *build.network;
-    Computer computer;
-    computer.name = HostComputerName();
-    computer.major = 6;
-    computer.minor = 1;
-    computer.type = SV_TYPE_WORKSTATION | SV_TYPE_SERVER | SV_TYPE_NT;
-    computer.comment = network.texts.Intern(WString());
-    computer.systemRoot = network.texts.Intern(u"C:\\WINDOWS");
-    computer.architecture = Architecture::Amd64;
-    computer.addresses.push_back(0x0100007F);  // 127.0.0.1
-    computer.sid = DerivedDomainSid(computer.name);
-    computer.registry = build.StandardRegistry(computer);
-    computer.index = static_cast<uint32_t>(network.computers.size());
-    network.computers.push_back(std::move(computer));
-    build.computers.push_back({});
+    const Json description = {{"name", ToUtf8(HostComputerName())},
+                              {"version", "6.1"},
+                              {"architecture", "amd64"},
+                              {"addresses", {"127.0.0.1"}},
+                              {"standardKeys", true}};
+    ReadComputer(Node{build.context, description, "(this computer)"}, build);
 }
 
 void ResolveComputers(Build& build)

@@ -4,6 +4,7 @@
 #include "platform/mpr.h"
 #include "platform/sim/gate.h"
 #include "platform/sim/names.h"
+#include "platform/sim/shares.h"
 
 namespace {
 
@@ -26,18 +27,6 @@ bool ParseRemoteName(const WCHAR* text, RemoteName& out)
     out.computer = name.substr(0, slash);
     out.share = name.substr(slash + 1);
     return out.share.find(u'\\') == std::u16string_view::npos;
-}
-
-// IPC$, ADMIN$, the administrative share of each drive, and the folders
-// the description shares.
-bool HasShare(const Computer& computer, std::u16string_view share)
-{
-    if (SameName(share, u"IPC$") || SameName(share, u"ADMIN$")) return true;
-    if (share.size() == 2 && share[1] == u'$' && computer.files->FindDrive(share[0])) return true;
-    if (computer.shares)
-        for (const Share& described : *computer.shares)
-            if (SameName(*described.name, share)) return true;
-    return false;
 }
 
 bool UserMatches(const WString& accepted, const WString& offered)
@@ -81,7 +70,7 @@ DWORD Connect(LPNETRESOURCEW resource, LPCWSTR password, LPCWSTR user, DWORD fla
     if (!computer) return ERROR_BAD_NETPATH;
     Target target;
     if (DWORD status = ReachComputer(installation, *computer, operation, target, false, false)) return status;
-    if (!HasShare(*computer, remote.share)) return ERROR_BAD_NET_NAME;
+    if (!FindShare(*computer, remote.share)) return ERROR_BAD_NET_NAME;
 
     const bool explicitCredentials = user || password;
     WString offeredUser = user ? WString(user) : network.logon.user;

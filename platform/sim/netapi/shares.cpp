@@ -1,33 +1,13 @@
 // Shares: every computer offers its administrative shares (each drive's
 // "X$", "ADMIN$" and "IPC$"), then the shares its description lists, with
-// their types, paths and remarks.
+// their types, paths and remarks (platform/sim/shares.h).
 #include "enumerate.h"
 #include "platform/sim/names.h"
+#include "platform/sim/shares.h"
 
 namespace {
 
 using namespace sim;
-
-struct ShareEntry {
-    WString name;
-    DWORD type;
-    const char16_t* remark;
-    WString path;
-};
-
-std::vector<ShareEntry> SharesOf(const Computer& computer)
-{
-    std::vector<ShareEntry> shares;
-    for (const Drive& drive : computer.files->drives)
-        shares.push_back(
-            {WString{drive.letter, u'$'}, STYPE_SPECIAL, u"Default share", WString{drive.letter, u':', u'\\'}});
-    shares.push_back({u"ADMIN$", STYPE_SPECIAL, u"Remote Admin", *computer.systemRoot});
-    shares.push_back({u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", WString()});
-    if (computer.shares)
-        for (const Share& share : *computer.shares)
-            shares.push_back({*share.name, share.type, share.remark->c_str(), *share.path});
-    return shares;
-}
 
 size_t Bytes(DWORD level, const ShareEntry& share)
 {
@@ -110,10 +90,9 @@ NET_API_STATUS NetShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPB
     if (level != 0 && level != 1 && level != 2 && level != 502) return ERROR_INVALID_LEVEL;
     Target target;
     if (DWORD status = Reach(servername, "NetShareGetInfo", target)) return status;
-    for (const ShareEntry& share : SharesOf(*target.computer)) {
-        if (!SameName(share.name, netname)) continue;
+    if (const std::optional<ShareEntry> share = FindShare(*target.computer, View(netname))) {
         DWORD read = 0;
-        std::vector<ShareEntry> one{share};
+        std::vector<ShareEntry> one{*share};
         switch (level) {
             case 0:
                 return Enumerate<SHARE_INFO_0>(target, level, one, MAX_PREFERRED_LENGTH, bufptr, &read, nullptr,

@@ -416,6 +416,44 @@ TEST_F(EventLogs, SavedLogsOpenByTheirPathOnTheServer)
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
+TEST_F(EventLogs, PathsLeadToSavedLogsAsTheyLeadToFiles)
+{
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .Computer("SRV")
+        .File("D:\\Logs\\App.evt")
+        .Share("Logs", "D:\\Logs")
+        .SavedLog("D:\\Logs\\App.evt")
+        .Record({.id = 7, .source = "Saved"})
+        .Install();
+    struct Case {
+        const char16_t* path;
+        DWORD error;
+    };
+    const Case cases[] = {
+        {u"D:\\Logs\\\\App.evt", 0},
+        {u"d:\\logs\\.\\..\\Logs\\App.evt", 0},
+        {u"D:/Logs/App.evt", 0},
+        {u"\\\\SRV\\D$\\Logs\\App.evt", 0},
+        {u"\\\\SRV\\Logs\\App.evt", 0},
+        {u"\\\\SRV\\ADMIN$\\..\\..\\D$\\Logs\\App.evt", ERROR_FILE_NOT_FOUND},
+        {u"\\\\\\D$\\Logs\\App.evt", ERROR_BAD_NETPATH},
+        {u"\\\\SRV\\E$\\Logs\\App.evt", ERROR_BAD_NET_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(N(c.path));
+        EventLogHandle log(OpenBackupEventLogW(u"SRV", c.path));
+        if (c.error) {
+            EXPECT_FALSE(log);
+            EXPECT_EQ(GetLastError(), c.error);
+            continue;
+        }
+        ASSERT_TRUE(log);
+        EXPECT_EQ(Count(log.handle()), 1u);
+    }
+}
+
 TEST_F(EventLogs, LogFilesAreReadInTheEventLogFormat)
 {
     const std::vector<EvtRecord> records = MakeRecords(300, 40, 20);
@@ -574,6 +612,13 @@ TEST_F(EventLogs, LogDescriptionsAreChecked)
         {R"({"computers": [{"name": "A", "savedLogs": {"Logs\\x.evt": {}}}]})", "expected a path on the computer"},
         {R"({"computers": [{"name": "A", "savedLogs": {"C:\\x.evt": {"denied": true}}}]})", "unknown field \"denied\""},
         {R"({"computers": [{"name": "A", "savedLogs": {"C:\\x.evt": {}, "c:/X.evt": {}}}]})", "described twice"},
+        {R"({"computers": [{"name": "A", "savedLogs": {"C:\\Logs\\..\\x.evt": {}}}]})",
+         "/computers/0/savedLogs/C:\\Logs\\..\\x.evt: \"C:\\Logs\\..\\x.evt\" has \".\" or \"..\" as a name"},
+        {R"({"computers": [{"name": "A", "savedLogs": {"C:\\Logs\\\\x.evt": {}}}]})", "has an empty name"},
+        {R"({"computers": [{"name": "A", "savedLogs": {"C:\\Lo*gs\\x.evt": {}}}]})", "has a name holding"},
+        {R"({"computers": [{"name": "A", "savedLogs": {"C:": {}}}]})", "expected a path on the computer"},
+        {R"({"computers": [{"name": "A", "files": {"C:\\Logs": {}}, "savedLogs": {"C:\\Logs\\x.evt": {}}}]})",
+         "/computers/0/savedLogs/C:\\Logs\\x.evt: no file \"C:\\Logs\\x.evt\" in the computer's files"},
     };
     ExpectRefusals(refusals);
 }

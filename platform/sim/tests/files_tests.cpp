@@ -10,6 +10,7 @@
 
 #include "platform/files.h"
 #include "platform/handles.h"
+#include "platform/kernel.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
 #include "platform/security.h"
@@ -444,6 +445,91 @@ TEST_F(Files, DescribedSharesAreDiskSharesOfTheirComputer)
               static_cast<DWORD>(ERROR_BAD_NET_NAME));
 }
 
+TEST_F(Files, EveryCallTakesPathsTheSameWay)
+{
+    // "/" stands for "\".
+    EXPECT_EQ(ReadSecurity("//SRV/Data/projects").status, 0u);
+    EXPECT_EQ(ReadSecurity("\\\\SRV/D$/Data\\budget.xls").status, 0u);
+    EXPECT_EQ(List("//SRV/Data/Archive/*.*"), (std::vector<std::string>{".", ".."}));
+    EXPECT_EQ(List("C:/Tools/*"), (std::vector<std::string>{".", "..", "tool.exe"}));
+    // A UNC path names a computer and a share, and the share leads to a folder.
+    EXPECT_EQ(ReadSecurity("\\\\\\Data\\projects").status, static_cast<DWORD>(ERROR_BAD_NETPATH));
+    EXPECT_EQ(ReadSecurity("\\\\SRV").status, static_cast<DWORD>(ERROR_BAD_NETPATH));
+    EXPECT_EQ(ReadSecurity("\\\\SRV\\").status, static_cast<DWORD>(ERROR_BAD_NET_NAME));
+    EXPECT_EQ(ReadSecurity("\\\\SRV\\IPC$\\x").status, static_cast<DWORD>(ERROR_BAD_NET_NAME));
+    EXPECT_EQ(ReadSecurity("\\\\SRV\\E$\\x").status, static_cast<DWORD>(ERROR_BAD_NET_NAME));
+    // ".." stops at the share's folder: ADMIN$ cannot be left for D$.
+    EXPECT_EQ(ReadSecurity("\\\\SRV\\ADMIN$\\..\\..\\D$\\Data").status, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Files, AShareMayLeadIntoAGeneratedTree)
+{
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .Folder("D:\\Big")
+        .Generated({.objects = 14, .breadth = 2, .depth = 2})
+        .Share("Deep", "D:\\Big\\Folder1")
+        .Install();
+    // 6 folders below D:\Big, 8 files spread over its 7 folders.
+    EXPECT_EQ(List("\\\\HERE\\Deep\\*.*"), (std::vector<std::string>{".", "..", "File1.txt", "Folder1", "Folder2"}));
+    EXPECT_EQ(ReadSecurity("\\\\HERE\\Deep\\Folder2\\File1.txt").status, 0u);
+    // Nothing above the share's folder (D:\Big holds File2.txt, Folder1 does not).
+    EXPECT_EQ(ReadSecurity("\\\\HERE\\Deep\\..\\File2.txt").status, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_EQ(ReadSecurity("D:\\Big\\File2.txt").status, 0u);
+}
+
+// Without computers a description (like the network used when none is
+// named) holds this machine, with the file system and shares of any
+// computer described without them.
+class DefaultNetwork : public SimTest {};
+
+TEST_F(DefaultNetwork, ThisComputerHasItsSystemDriveAndItsShares)
+{
+    sim::InstallNetwork(sim::ParseNetwork("{}", "this computer only"));
+    NetBuffer<SHARE_INFO_2> shares;
+    DWORD read = 0, total = 0;
+    ASSERT_EQ(NetShareEnum(nullptr, 2, shares.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr), 0u);
+    std::vector<std::string> listed;
+    for (DWORD i = 0; i < read; ++i) listed.push_back(N(shares[i].shi2_netname) + " " + N(shares[i].shi2_path));
+    EXPECT_EQ(listed, (std::vector<std::string>{"C$ C:\\", "ADMIN$ C:\\WINDOWS", "IPC$ "}));
+
+    EXPECT_EQ(List("C:\\*"), (std::vector<std::string>{"WINDOWS"}));
+    EXPECT_EQ(ReadSecurity("C:\\WINDOWS").status, 0u);
+    EXPECT_EQ(ReadSecurity("C:\\WINDOWS\\Tasks").status, 0u);
+    EXPECT_EQ(ReadSecurity("C:\\WINDOWS\\Tasks\\None.job").status, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+
+    WCHAR name[MAX_COMPUTERNAME_LENGTH + 1] = {};
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    ASSERT_TRUE(GetComputerNameW(name, &size));
+    WString remote = u"\\\\" + WString(name) + u"\\C$";
+    NETRESOURCEW resource{};
+    resource.dwType = RESOURCETYPE_DISK;
+    resource.lpRemoteName = remote.data();
+    EXPECT_EQ(WNetAddConnection3W(nullptr, &resource, nullptr, nullptr, 0), 0u);
+    EXPECT_EQ(List(N(remote) + "\\WINDOWS\\*"), (std::vector<std::string>{".", ".."}));
+    remote = u"\\\\" + WString(name) + u"\\D$";
+    EXPECT_EQ(WNetAddConnection3W(nullptr, &resource, nullptr, nullptr, 0), static_cast<DWORD>(ERROR_BAD_NET_NAME));
+}
+
+TEST_F(Files, WithoutDescribedFilesADiskShareNeedsADrivePathOnly)
+{
+    // "D:" shares the drive's root.
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .Share("Root", "d:")
+        .Share("Backups", "E:\\Backups", "0x80000000")
+        .Share("Laser", "HP LaserJet", "printer")
+        .Install();
+    NetBuffer<SHARE_INFO_2> shares;
+    DWORD read = 0, total = 0;
+    ASSERT_EQ(NetShareEnum(nullptr, 2, shares.put(), MAX_PREFERRED_LENGTH, &read, &total, nullptr), 0u);
+    std::vector<std::string> listed;
+    for (DWORD i = 3; i < read; ++i) listed.push_back(N(shares[i].shi2_netname) + " " + N(shares[i].shi2_path));
+    EXPECT_EQ(listed, (std::vector<std::string>{"Root d:\\", "Backups E:\\Backups", "Laser HP LaserJet"}));
+}
+
 TEST(FilesLoader, RefusesFilesAndSharesThatCannotBe)
 {
     auto computer = [](const std::string& fields) {
@@ -489,6 +575,18 @@ TEST(FilesLoader, RefusesFilesAndSharesThatCannotBe)
         {computer(R"("shares": [{"name": "W", "path": "C:\\WINDOWS"}, {"name": "w", "path": "C:"}])"),
          "duplicate share name \"w\" (also at /computers/0/shares/0/name)"},
         {computer(R"("faults": [{"operation": "FindFirstFileW", "lastError": 183, "status": 5}])"), "exactly one of"},
+        {computer(R"("shares": [{"name": "Data"}])"), "/computers/0/shares/0: missing field \"path\""},
+        {computer(R"("shares": [{"name": "Apps", "type": "0x80000000"}])"), "missing field \"path\""},
+        {computer(R"("shares": [{"name": "Data", "path": "Data"}])"), "/computers/0/shares/0/path: expected a drive path"},
+        {computer(R"("shares": [{"name": "Data", "path": "\\\\SRV\\D$\\Data"}])"), "expected a drive path"},
+        {computer(R"("shares": [{"name": "Data", "path": "D:\\a\\..\\b"}])"), "\".\" or \"..\" as a name"},
+        {computer(R"("shares": [{"name": "Data", "path": "D:\\a:b"}])"), "one of \\ / : * ? \" < > |"},
+        {computer(R"("files": {"D:\\Data": {}}, "shares": [{"name": "Data", "path": "D:\\Data\\"}])"),
+         "ends with a backslash"},
+        {computer(R"("systemRoot": "C:\\")"), "/computers/0/systemRoot: expected a folder such as"},
+        {computer(R"("systemRoot": "C:\\WIN:DOWS")"), "/computers/0/systemRoot: \"C:\\WIN:DOWS\" has a name holding"},
+        {computer(R"("systemRoot": "C:\\a\\..\\b")"), "\".\" or \"..\" as a name"},
+        {computer(R"("systemRoot": "C:\\WINDOWS\\")"), "ends with a backslash"},
     };
     ExpectRefusals(refusals);
 }
