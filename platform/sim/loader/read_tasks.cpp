@@ -1,12 +1,13 @@
 // A computer's "tasks": the state of its Task Scheduler and the job files
 // of its Tasks folder, each described by its fields (written into a real
 // job file here) or given as a job file to read ("jobFile").
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "platform/sim/names.h"
 #include "platform/sim/tasks/job_file.h"
+#include "platform/sim/tasks/task_store.h"
+#include "platform/sim/tasks/trigger_rules.h"
 #include "platform/wtext.h"
 #include "sections.h"
 
@@ -195,6 +196,8 @@ TASK_TRIGGER ReadTrigger(const Node& node)
         default:
             break;
     }
+    // What SetTrigger would refuse, the scheduler could never run.
+    if (const char* problem = TriggerProblem(trigger)) node.Fail(std::string("invalid trigger: ") + problem);
     return trigger;
 }
 
@@ -222,25 +225,21 @@ GUID NameUuid(const WString& name)
     return uuid;
 }
 
-std::string ReadJobFileBytes(const Node& node)
+std::string ReadJobFileBytes(const Node& node, const Build& build)
 {
-    std::filesystem::path path(node.Utf8());
-    if (path.is_relative()) {
-        std::filesystem::path source(node.context.Source());
-        if (std::filesystem::exists(source)) path = source.parent_path() / path;
-    }
+    const std::string path = LocalFileName(node, build);
     std::ifstream in(path, std::ios::binary);
-    if (!in) node.Fail("cannot read the job file \"" + path.string() + "\"");
+    if (!in) node.Fail("cannot read the job file \"" + path + "\"");
     std::ostringstream bytes;
     bytes << in.rdbuf();
     std::string data = bytes.str();
     JobFile parsed;
     std::string error;
-    if (!ReadJobFile(data, parsed, error)) node.Fail("the job file \"" + path.string() + "\" is damaged: " + error);
+    if (!ReadJobFile(data, parsed, error)) node.Fail("the job file \"" + path + "\" is damaged: " + error);
     return data;
 }
 
-std::string DescribedJobBytes(const Fields& fields, const WString& name)
+std::string DescribedJobBytes(const Node& node, const Fields& fields, const WString& name)
 {
     JobFile job;
     job.uuid = NameUuid(name);
@@ -264,24 +263,28 @@ std::string DescribedJobBytes(const Fields& fields, const WString& name)
         if (triggers->json.size() > 0xFFFF) triggers->Fail("a task holds at most 65535 triggers");
         for (size_t i = 0; i < triggers->json.size(); ++i) job.triggers.push_back(ReadTrigger(triggers->Element(i)));
     }
-    return WriteJobFile(job);
+    std::string bytes, error;
+    if (!WriteJobFile(job, bytes, error)) node.Fail("the task does not fit in a job file: " + error);
+    // The scheduler reads it as any job file.
+    JobFile written;
+    if (!ReadJobFile(bytes, written, error)) node.Fail("the job file written for the task does not read back: " + error);
+    return bytes;
 }
 
-// Job file names: a task name with ".job", valid as a file name.
+// Job file names: the names the scheduler takes, with ".job".
 WString ReadJobName(const Node& node)
 {
-    WString name = node.Text();
-    if (name.empty() || name.size() > 200 || name.find_first_of(u"\\/:*?\"<>|") != WString::npos)
+    const WString name = node.Text();
+    if (!ValidTaskName(name))
         node.Fail("invalid task name \"" + node.Utf8() + "\" (1 to 200 characters, none of \\ / : * ? \" < > |)");
-    if (name.size() < 4 || !SameName(std::u16string_view(name).substr(name.size() - 4), u".job")) name += u".job";
-    return name;
+    return JobFileName(name);
 }
 
-DescribedJob ReadJob(const Node& node)
+DescribedJob ReadJob(const Node& node, const Build& build)
 {
     Fields fields(node, {"name", "jobFile", "application", "parameters", "workingDirectory", "author", "comment",
                          "account", "flags", "maxRunTime", "idleWait", "idleDeadline", "priority", "status",
-                         "lastRun", "exitCode", "triggers", "owner", "dacl", "inherits"});
+                         "lastRun", "exitCode", "triggers", "owner", "group", "dacl", "inherits"});
     DescribedJob job;
     job.file = ReadJobName(fields.Required("name"));
     if (auto file = fields.Get("jobFile")) {
@@ -291,26 +294,21 @@ DescribedJob ReadJob(const Node& node)
             if (fields.Has(field))
                 fields.Required(field).Fail(std::string("a task read from \"jobFile\" takes its ") + field +
                                             " from the file");
-        job.bytes = ReadJobFileBytes(*file);
+        job.bytes = ReadJobFileBytes(*file, build);
     } else {
-        job.bytes = DescribedJobBytes(fields, job.file);
+        job.bytes = DescribedJobBytes(node, fields, job.file);
     }
     if (auto account = fields.Get("account")) {
         job.hasAccount = true;
         job.account = account->Text();
     }
-    if (auto owner = fields.Get("owner")) job.security.owner = ReadSid(*owner);
-    if (auto dacl = fields.Get("dacl")) {
-        job.security.noAccessList = dacl->json.is_null();
-        if (!job.security.noAccessList) job.security.entries = ReadAccessEntries(*dacl);
-    }
-    job.security.inherits = fields.Bool("inherits", true);
+    ReadOwnSecurity(fields, job.security);
     return job;
 }
 
 }  // namespace
 
-std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node)
+std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node, const Build& build)
 {
     Fields fields(node, {"scheduler", "folder", "jobs"});
     auto tasks = std::make_unique<TaskFolderDescription>();
@@ -325,15 +323,12 @@ std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node)
         else
             scheduler->Fail("unknown scheduler state \"" + state + "\" (expected running, stopped or not installed)");
     }
-    if (auto folder = fields.Get("folder")) {
-        tasks->hostFolder = folder->Utf8();
-        if (tasks->hostFolder.empty()) folder->Fail("the folder of the job files is empty");
-    }
+    if (auto folder = fields.Get("folder")) tasks->hostFolder = LocalFolderName(*folder, build);
     if (auto jobs = fields.Get("jobs")) {
         jobs->ExpectArray();
         std::vector<std::string> paths;
         for (size_t i = 0; i < jobs->json.size(); ++i) {
-            DescribedJob job = ReadJob(jobs->Element(i));
+            DescribedJob job = ReadJob(jobs->Element(i), build);
             for (size_t other = 0; other < tasks->jobs.size(); ++other)
                 if (SameName(tasks->jobs[other].file, job.file))
                     jobs->Element(i).Fail("duplicate task \"" + ToUtf8(job.file) + "\" (also at " + paths[other] + ")");

@@ -2,45 +2,66 @@
 
 #include <cstring>
 
+#include "platform/sim/format_error.h"
+
 namespace sim {
 
 namespace {
 
+// Writes forward; a text or an offset too large for its 16-bit field is
+// remembered as the first problem instead of being cut short.
 class Writer {
 public:
     void U16(uint16_t value)
     {
-        m_bytes.push_back(static_cast<char>(value & 0xFF));
-        m_bytes.push_back(static_cast<char>(value >> 8));
+        m_bytes.append(2, '\0');
+        PutU16(m_bytes, m_bytes.size() - 2, value);
     }
     void U32(uint32_t value)
     {
-        U16(static_cast<uint16_t>(value & 0xFFFF));
-        U16(static_cast<uint16_t>(value >> 16));
+        m_bytes.append(4, '\0');
+        PutU32(m_bytes, m_bytes.size() - 4, value);
     }
     void Bytes(const void* data, size_t size) { m_bytes.append(static_cast<const char*>(data), size); }
     // A counted text: its length in characters with the terminator, the
     // characters, the terminator; an empty text is the count 0 alone.
-    void Text(const WString& text)
+    void Text(const char* field, const WString& text)
     {
         if (text.empty()) {
             U16(0);
+            return;
+        }
+        if (text.size() > kJobMaxTextLength) {
+            Problem("the " + std::string(field) + " is " + std::to_string(text.size()) +
+                    " characters long; a job file holds at most " + std::to_string(kJobMaxTextLength));
             return;
         }
         U16(static_cast<uint16_t>(text.size() + 1));
         for (WCHAR c : text) U16(static_cast<uint16_t>(c));
         U16(0);
     }
-    size_t Size() const { return m_bytes.size(); }
-    void PatchU16(size_t at, uint16_t value)
+    // The 16-bit offset at `at` made to point here.
+    void PatchOffset(size_t at, const char* what)
     {
-        m_bytes[at] = static_cast<char>(value & 0xFF);
-        m_bytes[at + 1] = static_cast<char>(value >> 8);
+        if (m_bytes.size() > 0xFFFF) {
+            Problem("the " + std::string(what) + " would lie at offset " + std::to_string(m_bytes.size()) +
+                    ", beyond the 65535 a job file can point to");
+            return;
+        }
+        PutU16(m_bytes, at, static_cast<uint16_t>(m_bytes.size()));
     }
+    size_t Size() const { return m_bytes.size(); }
+    const std::string& Error() const { return m_error; }
     std::string Take() { return std::move(m_bytes); }
 
 private:
+    void Problem(std::string what)
+    {
+        if (m_error.empty()) m_error = std::move(what);
+    }
+
     std::string m_bytes;
+    std::string m_error;
 };
 
 void WriteGuid(Writer& out, const GUID& guid)
@@ -106,17 +127,15 @@ public:
     bool U16(uint16_t& value)
     {
         if (Left() < 2) return false;
-        value = static_cast<uint16_t>(Byte(m_at) | (Byte(m_at + 1) << 8));
+        value = ReadU16(Here());
         m_at += 2;
         return true;
     }
     bool U32(uint32_t& value)
     {
-        uint16_t low = 0, high = 0;
         if (Left() < 4) return false;
-        U16(low);
-        U16(high);
-        value = low | (static_cast<uint32_t>(high) << 16);
+        value = ReadU32(Here());
+        m_at += 4;
         return true;
     }
     bool Bytes(size_t size, std::string& out)
@@ -128,7 +147,7 @@ public:
     }
 
 private:
-    unsigned Byte(size_t at) const { return static_cast<unsigned char>(m_bytes[at]); }
+    const uint8_t* Here() const { return reinterpret_cast<const uint8_t*>(m_bytes.data()) + m_at; }
 
     std::string_view m_bytes;
     size_t m_at = 0;
@@ -222,7 +241,7 @@ bool ReadTrigger(Reader& in, size_t number, TASK_TRIGGER& trigger, std::string& 
 
 }  // namespace
 
-std::string WriteJobFile(const JobFile& job)
+bool WriteJobFile(const JobFile& job, std::string& bytes, std::string& error)
 {
     Writer out;
     out.U16(job.productVersion);
@@ -243,12 +262,13 @@ std::string WriteJobFile(const JobFile& job)
     WriteTime(out, job.lastRun);
 
     out.U16(job.runningInstances);
-    out.PatchU16(offsets, static_cast<uint16_t>(out.Size()));
-    out.Text(job.application);
-    out.Text(job.parameters);
-    out.Text(job.workingDirectory);
-    out.Text(job.author);
-    out.Text(job.comment);
+    out.PatchOffset(offsets, "application name");
+    out.Text("application name", job.application);
+    out.Text("parameters", job.parameters);
+    out.Text("working directory", job.workingDirectory);
+    out.Text("author", job.author);
+    out.Text("comment", job.comment);
+    if (job.userData.size() > 0xFFFF) return Fail(error, "the user data is longer than 65535 bytes");
     out.U16(static_cast<uint16_t>(job.userData.size()));
     out.Bytes(job.userData.data(), job.userData.size());
     if (job.hasReserved) {
@@ -258,10 +278,13 @@ std::string WriteJobFile(const JobFile& job)
     } else {
         out.U16(0);
     }
-    out.PatchU16(offsets + 2, static_cast<uint16_t>(out.Size()));
+    out.PatchOffset(offsets + 2, "triggers");
+    if (job.triggers.size() > 0xFFFF) return Fail(error, "a job file holds at most 65535 triggers");
     out.U16(static_cast<uint16_t>(job.triggers.size()));
     for (const TASK_TRIGGER& trigger : job.triggers) WriteTrigger(out, trigger);
-    return out.Take();
+    if (!out.Error().empty()) return Fail(error, out.Error());
+    bytes = out.Take();
+    return true;
 }
 
 bool ReadJobFile(std::string_view bytes, JobFile& job, std::string& error)

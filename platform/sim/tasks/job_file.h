@@ -26,6 +26,8 @@ constexpr uint16_t kJobProductVersionXp = 0x0501;
 constexpr uint16_t kJobTriggerSize = 48;
 constexpr uint32_t kJobReservedSize = 8;  // start error and task flags
 constexpr size_t kJobSignatureLength = 68;  // version, client version, 64 bytes
+// A text's count of characters, terminator included, is 16 bits.
+constexpr size_t kJobMaxTextLength = 0xFFFE;
 
 struct JobFile {
     uint16_t productVersion = kJobProductVersionXp;
@@ -59,8 +61,10 @@ struct JobFile {
     bool NeverRan() const { return lastRun.wYear == 0 && lastRun.wMonth == 0 && lastRun.wDay == 0; }
 };
 
-// The file's bytes.
-PLATFORM_API std::string WriteJobFile(const JobFile& job);
+// The file's bytes; false, with `error` saying what does not fit (and
+// `bytes` unchanged), when a text is longer than kJobMaxTextLength or the
+// triggers would start beyond the 16-bit offset that points to them.
+PLATFORM_API bool WriteJobFile(const JobFile& job, std::string& bytes, std::string& error);
 
 // Reads `bytes` into `job`; false, with `error` saying what is damaged (and
 // `job` in an unspecified state), when the bytes are not a job file.

@@ -2,8 +2,10 @@
 // SetTargetComputer names once the computer can be reached (ERROR_BAD_NETPATH
 // for one that cannot, its access rule's denial until a connection with
 // accepted credentials is made).  Every call reaches the computer again.
+// The scheduler's target and an enumerator's position are kept under a
+// lock, for callers on several threads.
 #include <cstring>
-#include <random>
+#include <mutex>
 
 #include "platform/atl.h"
 #include "platform/sim/gate.h"
@@ -19,22 +21,11 @@ namespace {
 
 const WCHAR* const kErrorSource = u"Task Scheduler";
 
-GUID RandomUuid()
-{
-    static std::mt19937_64 generator{std::random_device{}()};
-    const uint64_t a = generator(), b = generator();
-    GUID uuid{};
-    uuid.Data1 = static_cast<uint32_t>(a);
-    uuid.Data2 = static_cast<uint16_t>(a >> 32);
-    uuid.Data3 = static_cast<uint16_t>(0x4000 | ((a >> 48) & 0x0FFF));
-    for (int i = 0; i < 8; ++i) uuid.Data4[i] = static_cast<uint8_t>(b >> (8 * i));
-    uuid.Data4[0] = static_cast<uint8_t>(0x80 | (uuid.Data4[0] & 0x3F));
-    return uuid;
-}
-
 class WorkItems : public IEnumWorkItems {
 public:
     explicit WorkItems(std::vector<WString> names, size_t at = 0) : m_names(std::move(names)), m_at(at) {}
+
+    using Lock = std::lock_guard<std::mutex>;
 
     void* InternalQueryInterface(REFIID riid)
     {
@@ -47,6 +38,7 @@ public:
         if (!rgpwszNames || celt == 0 || (celt > 1 && !pceltFetched)) return E_INVALIDARG;
         *rgpwszNames = nullptr;
         if (pceltFetched) *pceltFetched = 0;
+        Lock lock(m_mutex);
         const size_t count = std::min<size_t>(celt, m_names.size() - m_at);
         if (count == 0) return S_FALSE;
         auto* names = static_cast<LPWSTR*>(CoTaskMemAlloc(count * sizeof(LPWSTR)));
@@ -65,25 +57,29 @@ public:
     }
     STDMETHOD(Skip)(ULONG celt) override
     {
+        Lock lock(m_mutex);
         const size_t count = std::min<size_t>(celt, m_names.size() - m_at);
         m_at += count;
         return count == celt ? S_OK : S_FALSE;
     }
     STDMETHOD(Reset)() override
     {
+        Lock lock(m_mutex);
         m_at = 0;
         return S_OK;
     }
     STDMETHOD(Clone)(IEnumWorkItems** ppEnumWorkItems) override
     {
         if (!ppEnumWorkItems) return E_INVALIDARG;
+        Lock lock(m_mutex);
         return comrt::ComObject<WorkItems>::CreateInstance(IID_IEnumWorkItems,
                                                            reinterpret_cast<void**>(ppEnumWorkItems), m_names, m_at);
     }
 
 private:
-    std::vector<WString> m_names;
-    size_t m_at;
+    const std::vector<WString> m_names;
+    std::mutex m_mutex;
+    size_t m_at;  // guarded by m_mutex
 };
 
 class Scheduler : public ITaskScheduler {
@@ -98,13 +94,14 @@ public:
     {
         WString name;
         if (pwszComputer) {
+            // The names a description can give its computers.
             std::u16string_view bare = BareComputerName(pwszComputer);
-            if (bare.empty() || bare.size() > 15 || bare.find_first_of(u"\\/:*?\"<>|,. ") != std::u16string_view::npos)
-                return HRESULT_FROM_WIN32(NERR_InvalidComputer);
+            if (!ValidComputerName(bare)) return HRESULT_FROM_WIN32(NERR_InvalidComputer);
             name = bare;
         }
         TaskPlace place;
         if (HRESULT hr = Reach(name, "ITaskScheduler::SetTargetComputer", place); FAILED(hr)) return hr;
+        std::lock_guard lock(m_mutex);
         m_computer = place.computer->name;
         m_local = IsLocalName(*place.installation->network(), name.c_str());
         return S_OK;
@@ -164,7 +161,7 @@ public:
         if (HRESULT hr = Reach(Target(), "ITaskScheduler::NewWorkItem", place, pwszTaskName); FAILED(hr)) return hr;
         if (place.folder->Exists(place.file)) return HRESULT_FROM_WIN32(ERROR_FILE_EXISTS);
         JobFile job;
-        job.uuid = RandomUuid();
+        job.uuid = NewTaskUuid();
         return CreateTaskObject(std::move(place), job, std::nullopt, riid, reinterpret_cast<void**>(ppUnk));
     }
     STDMETHOD(AddWorkItem)(LPCWSTR pwszTaskName, IScheduledWorkItem* pWorkItem) override
@@ -185,7 +182,11 @@ public:
     }
 
 private:
-    WString Target() const { return m_local ? WString() : m_computer; }
+    WString Target() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_local ? WString() : m_computer;
+    }
 
     // The computer named (empty: this one) with its Tasks folder, and the
     // job file of `task` when one is named.
@@ -203,7 +204,8 @@ private:
         return S_OK;
     }
 
-    WString m_computer;
+    mutable std::mutex m_mutex;
+    WString m_computer;  // guarded by m_mutex, as is m_local
     bool m_local = true;
 };
 

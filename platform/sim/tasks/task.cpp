@@ -1,7 +1,14 @@
 // A task: its job file in memory, changed by the ITask setters and written
 // to its Tasks folder by IPersistFile::Save.  Run and Terminate go to the
 // scheduler, which updates the stored file's status at once.
+//
+// The class is registered for any apartment, so one task may be called
+// from several threads: a lock per task guards its copy of the job file and
+// its trigger records (which its trigger objects share), and the stored
+// file is read and rewritten under its folder's lock.
 #include <cstring>
+#include <mutex>
+#include <random>
 
 #include "platform/atl.h"
 #include "platform/kernel.h"
@@ -29,11 +36,27 @@ HRESULT ReachPlace(const TaskPlace& place, const char* operation)
     return S_OK;
 }
 
+GUID NewTaskUuid()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    const uint64_t a = generator(), b = generator();
+    GUID uuid{};
+    uuid.Data1 = static_cast<uint32_t>(a);
+    uuid.Data2 = static_cast<uint16_t>(a >> 32);
+    uuid.Data3 = static_cast<uint16_t>(0x4000 | ((a >> 48) & 0x0FFF));
+    for (int i = 0; i < 8; ++i) uuid.Data4[i] = static_cast<uint8_t>(b >> (8 * i));
+    uuid.Data4[0] = static_cast<uint8_t>(0x80 | (uuid.Data4[0] & 0x3F));
+    return uuid;
+}
+
 namespace {
+
+using Lock = std::lock_guard<std::mutex>;
 
 class Task : public ITask, public IPersistFile {
 public:
-    Task() = default;
     Task(TaskPlace place, const JobFile& job, std::optional<StoredAccount> account)
         : m_place(std::move(place)), m_job(job), m_account(std::move(account))
     {
@@ -48,16 +71,22 @@ public:
         return nullptr;
     }
 
+    // AddWorkItem: the task takes its place when its file is written there;
+    // a failed attempt leaves it unbound, so it can be added again.
     HRESULT Bind(TaskPlace place)
     {
+        Lock lock(*m_lock);
+        if (Bound()) return E_INVALIDARG;
         m_place = std::move(place);
-        return Save(nullptr, TRUE);
+        const HRESULT hr = SaveLocked(true);
+        if (FAILED(hr)) m_place = TaskPlace();
+        return hr;
     }
-    bool Bound() const { return m_place.folder != nullptr; }
 
     // ---- Triggers ----
     STDMETHOD(CreateTrigger)(WORD* piNewTrigger, ITaskTrigger** ppTrigger) override
     {
+        Lock lock(*m_lock);
         if (!piNewTrigger || !ppTrigger) return E_INVALIDARG;
         *ppTrigger = nullptr;
         if (m_triggers.size() >= 0xFFFF) return E_OUTOFMEMORY;
@@ -72,32 +101,36 @@ public:
         record->wStartHour = now.wHour;
         record->wStartMinute = now.wMinute;
         record->TriggerType = TASK_TIME_TRIGGER_ONCE;
-        if (HRESULT hr = CreateTriggerObject(record, ppTrigger); FAILED(hr)) return hr;
+        if (HRESULT hr = CreateTriggerObject(record, m_lock, ppTrigger); FAILED(hr)) return hr;
         m_triggers.push_back(record);
         *piNewTrigger = static_cast<WORD>(m_triggers.size() - 1);
         return S_OK;
     }
     STDMETHOD(DeleteTrigger)(WORD iTrigger) override
     {
+        Lock lock(*m_lock);
         if (iTrigger >= m_triggers.size()) return SCHED_E_TRIGGER_NOT_FOUND;
         m_triggers.erase(m_triggers.begin() + iTrigger);
         return S_OK;
     }
     STDMETHOD(GetTriggerCount)(WORD* pwCount) override
     {
+        Lock lock(*m_lock);
         if (!pwCount) return E_INVALIDARG;
         *pwCount = static_cast<WORD>(m_triggers.size());
         return S_OK;
     }
     STDMETHOD(GetTrigger)(WORD iTrigger, ITaskTrigger** ppTrigger) override
     {
+        Lock lock(*m_lock);
         if (!ppTrigger) return E_INVALIDARG;
         *ppTrigger = nullptr;
         if (iTrigger >= m_triggers.size()) return SCHED_E_TRIGGER_NOT_FOUND;
-        return CreateTriggerObject(m_triggers[iTrigger], ppTrigger);
+        return CreateTriggerObject(m_triggers[iTrigger], m_lock, ppTrigger);
     }
     STDMETHOD(GetTriggerString)(WORD iTrigger, LPWSTR* ppwszTrigger) override
     {
+        Lock lock(*m_lock);
         if (!ppwszTrigger) return E_INVALIDARG;
         *ppwszTrigger = nullptr;
         if (iTrigger >= m_triggers.size()) return SCHED_E_TRIGGER_NOT_FOUND;
@@ -106,6 +139,7 @@ public:
     STDMETHOD(GetRunTimes)(const LPSYSTEMTIME, const LPSYSTEMTIME, WORD*, LPSYSTEMTIME*) override { return E_NOTIMPL; }
     STDMETHOD(GetNextRunTime)(SYSTEMTIME* pstNextRun) override
     {
+        Lock lock(*m_lock);
         if (!pstNextRun) return E_INVALIDARG;
         *pstNextRun = SYSTEMTIME{};
         if (m_job.flags & TASK_FLAG_DISABLED) return SCHED_S_TASK_DISABLED;
@@ -117,12 +151,14 @@ public:
     // ---- Idle, running ----
     STDMETHOD(SetIdleWait)(WORD wIdleMinutes, WORD wDeadlineMinutes) override
     {
+        Lock lock(*m_lock);
         m_job.idleWait = wIdleMinutes;
         m_job.idleDeadline = wDeadlineMinutes;
         return S_OK;
     }
     STDMETHOD(GetIdleWait)(WORD* pwIdleMinutes, WORD* pwDeadlineMinutes) override
     {
+        Lock lock(*m_lock);
         if (!pwIdleMinutes || !pwDeadlineMinutes) return E_INVALIDARG;
         *pwIdleMinutes = m_job.idleWait;
         *pwDeadlineMinutes = m_job.idleDeadline;
@@ -150,36 +186,41 @@ public:
     STDMETHOD(EditWorkItem)(HWND, DWORD) override { return E_NOTIMPL; }
     STDMETHOD(GetMostRecentRunTime)(SYSTEMTIME* pstLastRun) override
     {
+        Lock lock(*m_lock);
         if (!pstLastRun) return E_INVALIDARG;
         *pstLastRun = m_job.lastRun;
         return m_job.NeverRan() ? SCHED_S_TASK_HAS_NOT_RUN : S_OK;
     }
     STDMETHOD(GetStatus)(HRESULT* phrStatus) override
     {
+        Lock lock(*m_lock);
         if (!phrStatus) return E_INVALIDARG;
         *phrStatus = Status();
         return S_OK;
     }
     STDMETHOD(GetExitCode)(DWORD* pdwExitCode) override
     {
+        Lock lock(*m_lock);
         if (!pdwExitCode) return E_INVALIDARG;
         *pdwExitCode = m_job.NeverRan() ? 0 : m_job.exitCode;
         return m_job.NeverRan() ? SCHED_S_TASK_HAS_NOT_RUN : S_OK;
     }
 
     // ---- Texts and settings ----
-    STDMETHOD(SetComment)(LPCWSTR text) override { return SetText(m_job.comment, text); }
-    STDMETHOD(GetComment)(LPWSTR* text) override { return CopyOut(m_job.comment, text); }
-    STDMETHOD(SetCreator)(LPCWSTR text) override { return SetText(m_job.author, text); }
-    STDMETHOD(GetCreator)(LPWSTR* text) override { return CopyOut(m_job.author, text); }
+    STDMETHOD(SetComment)(LPCWSTR text) override { return SetText(&JobFile::comment, text); }
+    STDMETHOD(GetComment)(LPWSTR* text) override { return GetText(&JobFile::comment, text); }
+    STDMETHOD(SetCreator)(LPCWSTR text) override { return SetText(&JobFile::author, text); }
+    STDMETHOD(GetCreator)(LPWSTR* text) override { return GetText(&JobFile::author, text); }
     STDMETHOD(SetWorkItemData)(WORD cbData, BYTE rgbData[]) override
     {
+        Lock lock(*m_lock);
         if (cbData && !rgbData) return E_INVALIDARG;
         m_job.userData.assign(reinterpret_cast<const char*>(rgbData), cbData);
         return S_OK;
     }
     STDMETHOD(GetWorkItemData)(WORD* pcbData, BYTE** prgbData) override
     {
+        Lock lock(*m_lock);
         if (!pcbData || !prgbData) return E_INVALIDARG;
         *pcbData = static_cast<WORD>(m_job.userData.size());
         *prgbData = nullptr;
@@ -191,39 +232,46 @@ public:
     }
     STDMETHOD(SetErrorRetryCount)(WORD count) override
     {
+        Lock lock(*m_lock);
         m_job.errorRetryCount = count;
         return S_OK;
     }
     STDMETHOD(GetErrorRetryCount)(WORD* count) override
     {
+        Lock lock(*m_lock);
         if (!count) return E_INVALIDARG;
         *count = m_job.errorRetryCount;
         return S_OK;
     }
     STDMETHOD(SetErrorRetryInterval)(WORD interval) override
     {
+        Lock lock(*m_lock);
         m_job.errorRetryInterval = interval;
         return S_OK;
     }
     STDMETHOD(GetErrorRetryInterval)(WORD* interval) override
     {
+        Lock lock(*m_lock);
         if (!interval) return E_INVALIDARG;
         *interval = m_job.errorRetryInterval;
         return S_OK;
     }
     STDMETHOD(SetFlags)(DWORD dwFlags) override
     {
+        Lock lock(*m_lock);
         m_job.flags = dwFlags;
         return S_OK;
     }
     STDMETHOD(GetFlags)(DWORD* pdwFlags) override
     {
+        Lock lock(*m_lock);
         if (!pdwFlags) return E_INVALIDARG;
         *pdwFlags = m_job.flags;
         return S_OK;
     }
     STDMETHOD(SetAccountInformation)(LPCWSTR pwszAccountName, LPCWSTR pwszPassword) override
     {
+        Lock lock(*m_lock);
         if (!pwszAccountName) return E_INVALIDARG;
         const bool password = pwszPassword && *pwszPassword;
         // The local system account has no password.
@@ -233,47 +281,54 @@ public:
     }
     STDMETHOD(GetAccountInformation)(LPWSTR* ppwszAccountName) override
     {
+        Lock lock(*m_lock);
         if (!ppwszAccountName) return E_INVALIDARG;
         *ppwszAccountName = nullptr;
         if (!m_account) return SCHED_E_ACCOUNT_INFORMATION_NOT_SET;
         return CopyOut(m_account->name, ppwszAccountName);
     }
-    STDMETHOD(SetApplicationName)(LPCWSTR text) override { return SetText(m_job.application, text); }
-    STDMETHOD(GetApplicationName)(LPWSTR* text) override { return CopyOut(m_job.application, text); }
-    STDMETHOD(SetParameters)(LPCWSTR text) override { return SetText(m_job.parameters, text); }
-    STDMETHOD(GetParameters)(LPWSTR* text) override { return CopyOut(m_job.parameters, text); }
-    STDMETHOD(SetWorkingDirectory)(LPCWSTR text) override { return SetText(m_job.workingDirectory, text); }
-    STDMETHOD(GetWorkingDirectory)(LPWSTR* text) override { return CopyOut(m_job.workingDirectory, text); }
+    STDMETHOD(SetApplicationName)(LPCWSTR text) override { return SetText(&JobFile::application, text); }
+    STDMETHOD(GetApplicationName)(LPWSTR* text) override { return GetText(&JobFile::application, text); }
+    STDMETHOD(SetParameters)(LPCWSTR text) override { return SetText(&JobFile::parameters, text); }
+    STDMETHOD(GetParameters)(LPWSTR* text) override { return GetText(&JobFile::parameters, text); }
+    STDMETHOD(SetWorkingDirectory)(LPCWSTR text) override { return SetText(&JobFile::workingDirectory, text); }
+    STDMETHOD(GetWorkingDirectory)(LPWSTR* text) override { return GetText(&JobFile::workingDirectory, text); }
     STDMETHOD(SetPriority)(DWORD dwPriority) override
     {
+        Lock lock(*m_lock);
         if (dwPriority != 0x20 && dwPriority != 0x40 && dwPriority != 0x80 && dwPriority != 0x100) return E_INVALIDARG;
         m_job.priority = dwPriority;
         return S_OK;
     }
     STDMETHOD(GetPriority)(DWORD* pdwPriority) override
     {
+        Lock lock(*m_lock);
         if (!pdwPriority) return E_INVALIDARG;
         *pdwPriority = m_job.priority;
         return S_OK;
     }
     STDMETHOD(SetTaskFlags)(DWORD dwFlags) override
     {
+        Lock lock(*m_lock);
         m_job.taskFlags = dwFlags;
         return S_OK;
     }
     STDMETHOD(GetTaskFlags)(DWORD* pdwFlags) override
     {
+        Lock lock(*m_lock);
         if (!pdwFlags) return E_INVALIDARG;
         *pdwFlags = m_job.taskFlags;
         return S_OK;
     }
     STDMETHOD(SetMaxRunTime)(DWORD dwMaxRunTimeMS) override
     {
+        Lock lock(*m_lock);
         m_job.maxRunTime = dwMaxRunTimeMS;
         return S_OK;
     }
     STDMETHOD(GetMaxRunTime)(DWORD* pdwMaxRunTimeMS) override
     {
+        Lock lock(*m_lock);
         if (!pdwMaxRunTimeMS) return E_INVALIDARG;
         *pdwMaxRunTimeMS = m_job.maxRunTime;
         return S_OK;
@@ -292,18 +347,13 @@ public:
     {
         // A task is saved where it lives; saving a copy elsewhere is not offered.
         if (pszFileName) return E_NOTIMPL;
-        if (!Bound()) return E_UNEXPECTED;
-        if (HRESULT hr = ReachPlace(m_place, "IPersistFile::Save"); FAILED(hr)) return hr;
-        JobFile job = m_job;
-        job.triggers = Triggers();
-        if (job.status != SCHED_S_TASK_RUNNING) job.status = Status();
-        if (DWORD status = m_place.folder->Write(m_place.file, WriteJobFile(job))) return FromStatus(status);
-        if (m_account) m_place.folder->SetAccount(m_place.file, m_account);
-        return S_OK;
+        Lock lock(*m_lock);
+        return SaveLocked(false);
     }
     STDMETHOD(SaveCompleted)(LPCOLESTR) override { return S_OK; }
     STDMETHOD(GetCurFile)(LPOLESTR* ppszFileName) override
     {
+        Lock lock(*m_lock);
         if (!ppszFileName) return E_POINTER;
         *ppszFileName = nullptr;
         if (!Bound()) return E_UNEXPECTED;
@@ -311,9 +361,50 @@ public:
     }
 
 private:
-    static HRESULT SetText(WString& field, LPCWSTR text)
+    HRESULT SetText(WString JobFile::*field, LPCWSTR text)
     {
-        field = text ? text : u"";
+        Lock lock(*m_lock);
+        m_job.*field = text ? text : u"";
+        return S_OK;
+    }
+    HRESULT GetText(WString JobFile::*field, LPWSTR* text)
+    {
+        Lock lock(*m_lock);
+        return CopyOut(m_job.*field, text);
+    }
+
+    bool Bound() const { return m_place.folder != nullptr; }
+
+    // What the scheduler keeps about runs, taken from the stored file so
+    // that a save never brings back an older state than it holds.
+    void TakeRunState(const JobFile& stored)
+    {
+        m_job.status = stored.status;
+        m_job.runningInstances = stored.runningInstances;
+        m_job.lastRun = stored.lastRun;
+        m_job.exitCode = stored.exitCode;
+    }
+
+    // Writes the job file; with `create` only where there is none yet.  A
+    // task that does not fit in a job file is refused with E_INVALIDARG
+    // and nothing is written.
+    HRESULT SaveLocked(bool create)
+    {
+        if (!Bound()) return E_UNEXPECTED;
+        if (HRESULT hr = ReachPlace(m_place, "IPersistFile::Save"); FAILED(hr)) return hr;
+        const DWORD status = m_place.folder->Update(m_place.file, [&](const std::string* stored, std::string& bytes) -> DWORD {
+            if (stored && create) return ERROR_FILE_EXISTS;
+            JobFile current;
+            std::string error;
+            if (stored && ReadJobFile(*stored, current, error)) TakeRunState(current);
+            JobFile job = m_job;
+            job.triggers = Triggers();
+            if (job.status != SCHED_S_TASK_RUNNING) job.status = Status();
+            if (!WriteJobFile(job, bytes, error)) return static_cast<DWORD>(E_INVALIDARG);
+            return 0;
+        });
+        if (status) return FromStatus(status);
+        if (m_account) m_place.folder->SetAccount(m_place.file, m_account);
         return S_OK;
     }
 
@@ -345,21 +436,26 @@ private:
     template <class Change>
     HRESULT ChangeRun(const char* operation, Change change)
     {
+        Lock lock(*m_lock);
         if (!Bound()) return SCHED_E_TASK_NOT_READY;
         if (HRESULT hr = ReachPlace(m_place, operation); FAILED(hr)) return hr;
         if (m_place.folder->Scheduler() == SchedulerState::Stopped) return SCHED_E_SERVICE_NOT_RUNNING;
-        std::string bytes, error;
-        if (DWORD status = m_place.folder->Read(m_place.file, bytes)) return FromStatus(status);
         JobFile stored;
-        if (!ReadJobFile(bytes, stored, error)) return SCHED_E_INVALID_TASK;
-        if (HRESULT hr = change(stored); FAILED(hr)) return hr;
-        if (DWORD status = m_place.folder->Write(m_place.file, WriteJobFile(stored))) return FromStatus(status);
-        m_job.status = stored.status;
-        m_job.runningInstances = stored.runningInstances;
-        m_job.lastRun = stored.lastRun;
+        const DWORD status = m_place.folder->Update(m_place.file, [&](const std::string* bytes, std::string& out) -> DWORD {
+            if (!bytes) return ERROR_FILE_NOT_FOUND;
+            std::string error;
+            if (!ReadJobFile(*bytes, stored, error)) return static_cast<DWORD>(SCHED_E_INVALID_TASK);
+            if (HRESULT hr = change(stored); FAILED(hr)) return static_cast<DWORD>(hr);
+            if (!WriteJobFile(stored, out, error)) return static_cast<DWORD>(SCHED_E_INVALID_TASK);
+            return 0;
+        });
+        if (status) return FromStatus(status);
+        TakeRunState(stored);
         return S_OK;
     }
 
+    // Guards everything below and the trigger records.
+    const std::shared_ptr<std::mutex> m_lock = std::make_shared<std::mutex>();
     TaskPlace m_place;
     JobFile m_job;
     std::vector<std::shared_ptr<TASK_TRIGGER>> m_triggers;
@@ -377,10 +473,15 @@ HRESULT CreateTaskObject(TaskPlace place, const JobFile& job, std::optional<Stor
 HRESULT BindTaskObject(IScheduledWorkItem* item, TaskPlace place)
 {
     auto* task = dynamic_cast<Task*>(item);
-    if (!task || task->Bound()) return E_INVALIDARG;
+    if (!task) return E_INVALIDARG;
     return task->Bind(std::move(place));
 }
 
-HRESULT CreateNewTaskObject(REFIID riid, void** ppv) { return comrt::ComObject<Task>::CreateInstance(riid, ppv); }
+HRESULT CreateNewTaskObject(REFIID riid, void** ppv)
+{
+    JobFile job;
+    job.uuid = NewTaskUuid();
+    return comrt::ComObject<Task>::CreateInstance(riid, ppv, TaskPlace(), job, std::nullopt);
+}
 
 }  // namespace sim

@@ -1,10 +1,12 @@
 // The Task Scheduler's COM objects over the simulated computers: the
 // scheduler of a computer (ITaskScheduler) with its enumerator of work
 // items, a task (ITask with IPersistFile, holding its job file in memory
-// until it is saved) and a trigger of a task (ITaskTrigger).
+// until it is saved) and a trigger of a task (ITaskTrigger).  Each may be
+// called from any thread at the same time (ThreadingModel Both).
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "platform/sim/installation.h"
@@ -39,8 +41,11 @@ HRESULT ReachPlace(const TaskPlace& place, const char* operation);
 // A task object for a job: stored (read from its file) or new (unsaved).
 HRESULT CreateTaskObject(TaskPlace place, const JobFile& job, std::optional<StoredAccount> account, REFIID riid,
                          void** ppv);
-// A trigger object for one record of a task.
-HRESULT CreateTriggerObject(std::shared_ptr<TASK_TRIGGER> record, ITaskTrigger** trigger);
+// A trigger object for one record of a task, guarded by the task's lock.
+HRESULT CreateTriggerObject(std::shared_ptr<TASK_TRIGGER> record, std::shared_ptr<std::mutex> lock,
+                            ITaskTrigger** trigger);
+// A random (version 4) UUID for a new task's job file.
+GUID NewTaskUuid();
 // Binds a task made by CoCreateInstance(CLSID_CTask) to a place, for
 // AddWorkItem; E_INVALIDARG when the work item is not one of these tasks.
 HRESULT BindTaskObject(IScheduledWorkItem* item, TaskPlace place);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 
@@ -19,14 +20,14 @@ bool EndsWithJob(std::u16string_view name)
     return name.size() >= 4 && SameName(name.substr(name.size() - 4), u".job");
 }
 
-// The folders of one installation, made at first use.
-struct Folders {
-    std::weak_ptr<Installation> installation;
-    std::map<uint32_t, std::shared_ptr<TaskFolder>> byComputer;
-};
+// The folders of each installation, made at first use.  Keyed by the
+// installation itself, so that calls still under way in an installation
+// that has been replaced (or one made beside the current) never take the
+// folders of another; the folders go when their installation does.
+using FoldersByComputer = std::map<uint32_t, std::shared_ptr<TaskFolder>>;
 
 std::mutex g_foldersMutex;
-Folders g_folders;
+std::map<std::weak_ptr<Installation>, FoldersByComputer, std::owner_less<std::weak_ptr<Installation>>> g_folders;
 
 }  // namespace
 
@@ -108,6 +109,27 @@ bool TaskFolder::Exists(std::u16string_view file) const
 DWORD TaskFolder::Read(std::u16string_view file, std::string& bytes) const
 {
     std::lock_guard lock(m_mutex);
+    return ReadLocked(file, bytes);
+}
+
+DWORD TaskFolder::Write(std::u16string_view file, const std::string& bytes)
+{
+    std::lock_guard lock(m_mutex);
+    return WriteLocked(file, bytes);
+}
+
+DWORD TaskFolder::Update(std::u16string_view file, const std::function<DWORD(const std::string* stored, std::string& bytes)>& change)
+{
+    std::lock_guard lock(m_mutex);
+    std::string stored, bytes;
+    const DWORD read = ReadLocked(file, stored);
+    if (read != 0 && read != ERROR_FILE_NOT_FOUND) return read;
+    if (DWORD status = change(read == 0 ? &stored : nullptr, bytes)) return status;
+    return WriteLocked(file, bytes);
+}
+
+DWORD TaskFolder::ReadLocked(std::u16string_view file, std::string& bytes) const
+{
     if (!OnHost()) {
         const Entry* entry = Find(file);
         if (!entry) return ERROR_FILE_NOT_FOUND;
@@ -125,9 +147,8 @@ DWORD TaskFolder::Read(std::u16string_view file, std::string& bytes) const
     return 0;
 }
 
-DWORD TaskFolder::Write(std::u16string_view file, const std::string& bytes)
+DWORD TaskFolder::WriteLocked(std::u16string_view file, const std::string& bytes)
 {
-    std::lock_guard lock(m_mutex);
     if (OnHost()) {
         // A new file beside the old one, then renamed over it: a reader
         // never sees half a job file.
@@ -204,11 +225,9 @@ void TaskFolder::SetAccount(std::u16string_view file, std::optional<StoredAccoun
 std::shared_ptr<TaskFolder> TasksOf(const Target& target)
 {
     std::lock_guard lock(g_foldersMutex);
-    if (g_folders.installation.lock() != target.installation) {
-        g_folders.byComputer.clear();
-        g_folders.installation = target.installation;
-    }
-    std::shared_ptr<TaskFolder>& folder = g_folders.byComputer[target.Index()];
+    for (auto it = g_folders.begin(); it != g_folders.end();)
+        it = it->first.expired() ? g_folders.erase(it) : std::next(it);
+    std::shared_ptr<TaskFolder>& folder = g_folders[target.installation][target.Index()];
     if (!folder) {
         const TaskFolderDescription* description = target.computer->tasks.get();
         std::string host;

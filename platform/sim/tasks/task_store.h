@@ -8,12 +8,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/platform_api.h"
 #include "platform/sim/gate.h"
 #include "platform/sim/tasks/task_model.h"
 
@@ -37,6 +39,12 @@ public:
     DWORD Read(std::u16string_view file, std::string& bytes) const;
     // Creates or replaces the file (its security stays when it is replaced).
     DWORD Write(std::u16string_view file, const std::string& bytes);
+    // Reads, changes and writes the file with no other call on the folder
+    // in between: `change` gets the stored bytes (null when there is no
+    // such file) and fills `bytes`, or answers a status and nothing is
+    // written.  A read failure other than a missing file is answered as is.
+    DWORD Update(std::u16string_view file,
+                 const std::function<DWORD(const std::string* stored, std::string& bytes)>& change);
     DWORD Remove(std::u16string_view file);
     bool Exists(std::u16string_view file) const;
     // The file's own security; false when there is no such file.
@@ -55,6 +63,8 @@ private:
     Entry* Find(std::u16string_view file);
     const Entry* Find(std::u16string_view file) const;
     std::string HostPath(std::u16string_view file) const;
+    DWORD ReadLocked(std::u16string_view file, std::string& bytes) const;
+    DWORD WriteLocked(std::u16string_view file, const std::string& bytes);
 
     SchedulerState m_scheduler = SchedulerState::Running;
     std::string m_hostFolder;
@@ -65,7 +75,7 @@ private:
 };
 
 // The Tasks folder of the computer `target` reached, in its installation.
-std::shared_ptr<TaskFolder> TasksOf(const Target& target);
+PLATFORM_API std::shared_ptr<TaskFolder> TasksOf(const Target& target);
 
 // "Backup" and "Backup.job" both name "Backup.job".
 WString JobFileName(std::u16string_view task);

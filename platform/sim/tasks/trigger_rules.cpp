@@ -1,6 +1,9 @@
 #include "trigger_rules.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "platform/sim/time_math.h"
 #include "platform/wtext.h"
@@ -13,6 +16,8 @@ constexpr const char* kDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "
 constexpr const char* kMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kWeekNames[] = {"first", "second", "third", "fourth", "last"};
+// How far ahead the next run is looked for: ten years.
+constexpr int64_t kDaysAhead = 3660;
 
 bool DateExists(unsigned year, unsigned month, unsigned day)
 {
@@ -93,32 +98,44 @@ bool IsTimeTrigger(const TASK_TRIGGER& t) { return t.TriggerType <= TASK_TIME_TR
 
 }  // namespace
 
-bool ValidTrigger(const TASK_TRIGGER& t)
+const char* TriggerProblem(const TASK_TRIGGER& t)
 {
-    if (t.cbTriggerSize != sizeof(TASK_TRIGGER)) return false;
-    if (static_cast<unsigned>(t.TriggerType) > TASK_EVENT_TRIGGER_AT_LOGON) return false;
-    if (!DateExists(t.wBeginYear, t.wBeginMonth, t.wBeginDay)) return false;
-    if (t.wStartHour > 23 || t.wStartMinute > 59) return false;
+    if (t.cbTriggerSize != sizeof(TASK_TRIGGER)) return "its size is not that of a TASK_TRIGGER";
+    if (static_cast<unsigned>(t.TriggerType) > TASK_EVENT_TRIGGER_AT_LOGON) return "its type is unknown";
+    if (!DateExists(t.wBeginYear, t.wBeginMonth, t.wBeginDay)) return "its begin date does not exist";
+    if (t.wStartHour > 23 || t.wStartMinute > 59) return "its start time is not a time of the day";
     if (t.rgFlags & TASK_TRIGGER_FLAG_HAS_END_DATE) {
-        if (!DateExists(t.wEndYear, t.wEndMonth, t.wEndDay)) return false;
-        if (Days(t.wEndYear, t.wEndMonth, t.wEndDay) < Days(t.wBeginYear, t.wBeginMonth, t.wBeginDay)) return false;
+        if (!DateExists(t.wEndYear, t.wEndMonth, t.wEndDay)) return "its end date does not exist";
+        if (Days(t.wEndYear, t.wEndMonth, t.wEndDay) < Days(t.wBeginYear, t.wBeginMonth, t.wBeginDay))
+            return "its end date comes before its start";
     }
-    if (t.MinutesInterval != 0 && t.MinutesInterval >= t.MinutesDuration) return false;
+    if (t.MinutesInterval != 0 && t.MinutesInterval >= t.MinutesDuration)
+        return "its repetition interval is not shorter than its duration";
     switch (t.TriggerType) {
         case TASK_TIME_TRIGGER_DAILY:
-            return t.Type.Daily.DaysInterval >= 1;
+            if (t.Type.Daily.DaysInterval < 1) return "a daily trigger needs an interval of at least one day";
+            return nullptr;
         case TASK_TIME_TRIGGER_WEEKLY:
-            return t.Type.Weekly.WeeksInterval >= 1 && t.Type.Weekly.rgfDaysOfTheWeek != 0 &&
-                   t.Type.Weekly.rgfDaysOfTheWeek <= 0x7F;
+            if (t.Type.Weekly.WeeksInterval < 1) return "a weekly trigger needs an interval of at least one week";
+            if (t.Type.Weekly.rgfDaysOfTheWeek == 0) return "a weekly trigger needs at least one day of the week";
+            if (t.Type.Weekly.rgfDaysOfTheWeek > 0x7F) return "its days of the week hold bits that name no day";
+            return nullptr;
         case TASK_TIME_TRIGGER_MONTHLYDATE:
-            return t.Type.MonthlyDate.rgfDays != 0 && t.Type.MonthlyDate.rgfDays < 0x80000000u &&
-                   t.Type.MonthlyDate.rgfMonths != 0 && t.Type.MonthlyDate.rgfMonths <= 0xFFF;
+            if (t.Type.MonthlyDate.rgfDays == 0) return "a monthly trigger needs at least one day of the month";
+            if (t.Type.MonthlyDate.rgfDays >= 0x80000000u) return "its days of the month hold bits that name no day";
+            if (t.Type.MonthlyDate.rgfMonths == 0) return "a monthly trigger needs at least one month";
+            if (t.Type.MonthlyDate.rgfMonths > 0xFFF) return "its months hold bits that name no month";
+            return nullptr;
         case TASK_TIME_TRIGGER_MONTHLYDOW:
-            return t.Type.MonthlyDOW.wWhichWeek >= TASK_FIRST_WEEK && t.Type.MonthlyDOW.wWhichWeek <= TASK_LAST_WEEK &&
-                   t.Type.MonthlyDOW.rgfDaysOfTheWeek != 0 && t.Type.MonthlyDOW.rgfDaysOfTheWeek <= 0x7F &&
-                   t.Type.MonthlyDOW.rgfMonths != 0 && t.Type.MonthlyDOW.rgfMonths <= 0xFFF;
+            if (t.Type.MonthlyDOW.wWhichWeek < TASK_FIRST_WEEK || t.Type.MonthlyDOW.wWhichWeek > TASK_LAST_WEEK)
+                return "its week of the month is not 1 to 5";
+            if (t.Type.MonthlyDOW.rgfDaysOfTheWeek == 0) return "a monthly trigger needs at least one day of the week";
+            if (t.Type.MonthlyDOW.rgfDaysOfTheWeek > 0x7F) return "its days of the week hold bits that name no day";
+            if (t.Type.MonthlyDOW.rgfMonths == 0) return "a monthly trigger needs at least one month";
+            if (t.Type.MonthlyDOW.rgfMonths > 0xFFF) return "its months hold bits that name no month";
+            return nullptr;
         default:
-            return true;
+            return nullptr;
     }
 }
 
@@ -172,11 +189,51 @@ WString TriggerText(const TASK_TRIGGER& t)
     return FromUtf8(text);
 }
 
+namespace {
+
+// The first run of one trigger after `nowMinute` (minutes since 1970),
+// looking no further than `lastDay`.  A repeating trigger runs every
+// MinutesInterval minutes from each start for as long as MinutesDuration
+// lasts (a window that may reach into the next days), but never after the
+// end of its end date.
+std::optional<int64_t> NextRunOf(const TASK_TRIGGER& t, int64_t nowMinute, int64_t lastDay)
+{
+    const int64_t startMinute = t.wStartHour * 60 + t.wStartMinute;
+    const bool repeats = t.MinutesInterval != 0;
+    const int64_t window = repeats ? t.MinutesDuration : 1;
+    // A start on an earlier day may still be repeating now.
+    const int64_t back = repeats ? std::min<int64_t>((startMinute + window) / 1440, kDaysAhead) : 0;
+    const int64_t begin = Days(t.wBeginYear, t.wBeginMonth, t.wBeginDay);
+    const int64_t today = nowMinute / 1440;
+    const int64_t stop = (t.rgFlags & TASK_TRIGGER_FLAG_HAS_END_DATE)
+                             ? (Days(t.wEndYear, t.wEndMonth, t.wEndDay) + 1) * 1440
+                             : INT64_MAX;
+    std::optional<int64_t> best;
+    for (int64_t day = std::max(begin, today - back); day <= lastDay; ++day) {
+        const int64_t first = day * 1440 + startMinute;
+        if (best && first >= *best) break;
+        if (!FiresOn(t, day)) continue;
+        int64_t run = first;
+        if (run <= nowMinute) {
+            if (!repeats) continue;
+            // The first repetition after now, if the window lasts that long.
+            const int64_t steps = (nowMinute - first) / t.MinutesInterval + 1;
+            if (steps * static_cast<int64_t>(t.MinutesInterval) >= window) continue;
+            run = first + steps * static_cast<int64_t>(t.MinutesInterval);
+        }
+        if (run >= stop) continue;
+        if (!best || run < *best) best = run;
+    }
+    return best;
+}
+
+}  // namespace
+
 HRESULT NextRunTime(const std::vector<TASK_TRIGGER>& triggers, const SYSTEMTIME& now, SYSTEMTIME& next)
 {
     next = SYSTEMTIME{};
-    bool anyEnabled = false, anyTime = false, found = false;
-    int64_t best = 0;  // minutes since 1970
+    bool anyEnabled = false, anyTime = false;
+    std::optional<int64_t> best;  // minutes since 1970
     const int64_t today = Days(now.wYear, now.wMonth, now.wDay);
     const int64_t nowMinute = today * 1440 + now.wHour * 60 + now.wMinute;
     for (const TASK_TRIGGER& t : triggers) {
@@ -185,27 +242,19 @@ HRESULT NextRunTime(const std::vector<TASK_TRIGGER>& triggers, const SYSTEMTIME&
         if (!IsTimeTrigger(t) || !ValidTrigger(t)) continue;
         anyTime = true;
         const int64_t begin = Days(t.wBeginYear, t.wBeginMonth, t.wBeginDay);
-        const int64_t start = begin > today ? begin : today;
-        for (int64_t day = start; day <= start + 3660; ++day) {
-            if (found && day * 1440 > best) break;
-            if (!FiresOn(t, day)) continue;
-            const int64_t minute = day * 1440 + t.wStartHour * 60 + t.wStartMinute;
-            if (minute <= nowMinute) continue;
-            if (!found || minute < best) best = minute;
-            found = true;
-            break;
-        }
+        const std::optional<int64_t> run = NextRunOf(t, nowMinute, std::max(begin, today) + kDaysAhead);
+        if (run && (!best || *run < *best)) best = run;
     }
     if (!anyEnabled) return SCHED_S_TASK_NO_VALID_TRIGGERS;
     if (!anyTime) return SCHED_S_EVENT_TRIGGER;
-    if (!found) return SCHED_S_TASK_NO_MORE_RUNS;
-    const CivilDate date = CivilFromDays(best / 1440);
+    if (!best) return SCHED_S_TASK_NO_MORE_RUNS;
+    const CivilDate date = CivilFromDays(*best / 1440);
     next.wYear = static_cast<WORD>(date.year);
     next.wMonth = static_cast<WORD>(date.month);
     next.wDay = static_cast<WORD>(date.day);
-    next.wDayOfWeek = static_cast<WORD>(WeekdayFromDays(best / 1440));
-    next.wHour = static_cast<WORD>((best % 1440) / 60);
-    next.wMinute = static_cast<WORD>(best % 60);
+    next.wDayOfWeek = static_cast<WORD>(WeekdayFromDays(*best / 1440));
+    next.wHour = static_cast<WORD>((*best % 1440) / 60);
+    next.wMinute = static_cast<WORD>(*best % 60);
     return S_OK;
 }
 

@@ -71,6 +71,14 @@ std::string HandMadeJob()
     return b.data;
 }
 
+// The writer's bytes for a job that fits.
+std::string Written(const JobFile& job)
+{
+    std::string bytes, error;
+    EXPECT_TRUE(sim::WriteJobFile(job, bytes, error)) << error;
+    return bytes;
+}
+
 TEST(JobFile, HandMadeFileReadsBackWithItsFields)
 {
     JobFile job;
@@ -105,7 +113,7 @@ TEST(JobFile, HandMadeFileReadsBackWithItsFields)
     EXPECT_EQ(t.rgFlags, static_cast<DWORD>(TASK_TRIGGER_FLAG_HAS_END_DATE));
     EXPECT_FALSE(job.signature);
     // Written again it is the same file, byte for byte.
-    EXPECT_EQ(sim::WriteJobFile(job), HandMadeJob());
+    EXPECT_EQ(Written(job), HandMadeJob());
 }
 
 TEST(JobFile, SignatureIsReadButNotWrittenBack)
@@ -116,7 +124,7 @@ TEST(JobFile, SignatureIsReadButNotWrittenBack)
     ASSERT_TRUE(sim::ReadJobFile(bytes, job, error)) << error;
     ASSERT_TRUE(job.signature);
     EXPECT_EQ(job.signature->size(), 68u);
-    EXPECT_EQ(sim::WriteJobFile(job), HandMadeJob());
+    EXPECT_EQ(Written(job), HandMadeJob());
 }
 
 TEST(JobFile, MonthlyTriggerRoundTripKeepsItsDaysAndMonths)
@@ -133,9 +141,41 @@ TEST(JobFile, MonthlyTriggerRoundTripKeepsItsDaysAndMonths)
     job.triggers = {t};
     JobFile back;
     std::string error;
-    ASSERT_TRUE(sim::ReadJobFile(sim::WriteJobFile(job), back, error)) << error;
+    ASSERT_TRUE(sim::ReadJobFile(Written(job), back, error)) << error;
     EXPECT_EQ(back.triggers[0].Type.MonthlyDate.rgfDays, 0x40004000u);
     EXPECT_EQ(back.triggers[0].Type.MonthlyDate.rgfMonths, 0x041);
+}
+
+TEST(JobFile, WriterRefusesWhatItsSixteenBitFieldsCannotHold)
+{
+    struct Case {
+        const char* name;
+        void (*fill)(JobFile&);
+        const char* reason;
+    } cases[] = {
+        {"comment of 70,000 characters", [](JobFile& job) { job.comment.assign(70000, u'c'); },
+         "the comment is 70000 characters long; a job file holds at most 65534"},
+        {"application name one too long", [](JobFile& job) { job.application.assign(65535, u'a'); },
+         "the application name is 65535 characters long"},
+        {"texts that push the triggers past 64 KB",
+         [](JobFile& job) { job.parameters.assign(20000, u'p'), job.author.assign(20000, u'a'); },
+         "the triggers would lie at offset 80096"},
+    };
+    for (const Case& c : cases) {
+        JobFile job;
+        c.fill(job);
+        std::string bytes = "untouched", error;
+        EXPECT_FALSE(sim::WriteJobFile(job, bytes, error)) << c.name;
+        EXPECT_NE(error.find(c.reason), std::string::npos) << c.name << ": " << error;
+        EXPECT_EQ(bytes, "untouched") << c.name;
+    }
+    // The longest text that fits its count, alone in the file, does fit.
+    JobFile longest;
+    longest.comment.assign(32000, u'c');
+    JobFile back;
+    std::string error;
+    ASSERT_TRUE(sim::ReadJobFile(Written(longest), back, error)) << error;
+    EXPECT_EQ(back.comment.size(), 32000u);
 }
 
 struct Damage {
