@@ -188,12 +188,19 @@ WString DecodeText(const ByteSpan& table, uint64_t at, uint32_t length, uint16_t
     return out;
 }
 
-std::vector<std::pair<DWORD, WString>> ReadMessageTable(const ByteSpan& table, uint32_t codePage,
-                                                        const std::string& what)
+// Each message entry takes at least its length and flags.
+constexpr uint32_t kMinEntryBytes = 4;
+
+// The entries of one table are read into `messages`.  Blocks may overlap
+// (the first text of an id wins), but what they read is bounded by the
+// image: `budget` is the bytes of entries every table of the image may
+// still read together, so that blocks reusing the same entries over and over
+// cannot make a small file cost time and memory out of all proportion.
+void ReadMessageTable(const ByteSpan& table, uint32_t codePage, const std::string& what, uint64_t& budget,
+                      std::vector<std::pair<DWORD, WString>>& messages)
 {
     const uint32_t blocks = table.U32(0, what + " block count");
     table.Require(4, uint64_t{blocks} * 12, what + " blocks");
-    std::vector<std::pair<DWORD, WString>> messages;
     for (uint32_t b = 0; b < blocks; ++b) {
         const uint8_t* block = table.data() + 4 + uint64_t{b} * 12;
         const uint32_t low = ReadU32(block);
@@ -202,19 +209,29 @@ std::vector<std::pair<DWORD, WString>> ReadMessageTable(const ByteSpan& table, u
         const std::string blockName = what + " block " + std::to_string(b + 1);
         if (high < low)
             throw FormatError(blockName + ": its last id " + HexNumber(high) + " is below its first " + HexNumber(low));
+        const uint64_t ids = uint64_t{high} - low + 1;
+        if (at > table.size() || ids > (table.size() - at) / kMinEntryBytes)
+            throw FormatError(blockName + ": " + std::to_string(ids) + " messages from " + HexNumber(at) +
+                              " cannot fit in the table (" + HexNumber(table.size()) + " bytes)");
         for (uint64_t id = low; id <= high; ++id) {
-            const std::string entry = blockName + " message " + HexNumber(id);
-            const uint16_t length = table.U16(at, entry);
-            const uint16_t flags = table.U16(at + 2, entry);
-            if (length < 4) throw FormatError(entry + ": entry length " + std::to_string(length) + " (at least 4)");
-            if (flags & ~(kUnicodeText | kUtf8Text))
-                throw FormatError(entry + ": unknown text flags " + HexNumber(flags));
-            table.Require(at, length, entry);
+            // The entry's name is only built for a refusal.
+            auto entry = [&] { return blockName + " message " + HexNumber(id); };
+            if (!table.Fits(at, kMinEntryBytes)) table.Require(at, kMinEntryBytes, entry());
+            const uint16_t length = ReadU16(table.data() + at);
+            const uint16_t flags = ReadU16(table.data() + at + 2);
+            if (length < kMinEntryBytes)
+                throw FormatError(entry() + ": entry length " + std::to_string(length) + " (at least 4)");
+            if (flags & ~(kUnicodeText | kUtf8Text)) throw FormatError(entry() + ": unknown text flags " + HexNumber(flags));
+            if (!table.Fits(at, length)) table.Require(at, length, entry());
+            if (length > budget)
+                throw FormatError(entry() +
+                                  ": the message tables read more entry bytes than the image holds (their blocks "
+                                  "reuse the same entries)");
+            budget -= length;
             messages.emplace_back(static_cast<DWORD>(id), DecodeText(table, at + 4, length - 4u, flags, codePage));
             at += length;
         }
     }
-    return messages;
 }
 
 }  // namespace
@@ -227,24 +244,33 @@ std::shared_ptr<const MessageResources> ReadPeMessageTables(std::string_view byt
     if (!image.HasResources()) return resources;
 
     const ByteSpan directory = image.Resources();
-    size_t budget = kEntryBudget;
-    for (const DirectoryEntry& type : ReadDirectory(directory, 0, "resource directory", budget)) {
+    size_t entryBudget = kEntryBudget;
+    uint64_t byteBudget = bytes.size();
+    // Tables of one language (under several names) are gathered first and
+    // handed over once: FormatMessageW sees them as one table.
+    std::vector<std::pair<uint16_t, std::vector<std::pair<DWORD, WString>>>> languages;
+    for (const DirectoryEntry& type : ReadDirectory(directory, 0, "resource directory", entryBudget)) {
         if (type.named || type.id != kMessageTableType) continue;
         if (!type.directory) throw FormatError("the message table type entry is not a directory");
-        for (const DirectoryEntry& name : ReadDirectory(directory, type.offset, "message table names", budget)) {
+        for (const DirectoryEntry& name : ReadDirectory(directory, type.offset, "message table names", entryBudget)) {
             if (!name.directory) throw FormatError("a message table name entry is not a directory");
             for (const DirectoryEntry& language :
-                 ReadDirectory(directory, name.offset, "message table languages", budget)) {
+                 ReadDirectory(directory, name.offset, "message table languages", entryBudget)) {
                 if (language.directory || language.named)
                     throw FormatError("a message table language entry is not a language's data");
                 const std::string what = "message table (language " + std::to_string(language.id) + ")";
                 directory.Require(language.offset, 16, what + " data entry");
                 const uint8_t* entry = directory.data() + language.offset;
                 const ByteSpan table = image.At(ReadU32(entry), ReadU32(entry + 4), what);
-                resources->Add(static_cast<uint16_t>(language.id), ReadMessageTable(table, ReadU32(entry + 8), what));
+                const auto id = static_cast<uint16_t>(language.id);
+                auto held = std::find_if(languages.begin(), languages.end(),
+                                         [id](const auto& gathered) { return gathered.first == id; });
+                if (held == languages.end()) held = languages.insert(languages.end(), {id, {}});
+                ReadMessageTable(table, ReadU32(entry + 8), what, byteBudget, held->second);
             }
         }
     }
+    for (auto& [language, messages] : languages) resources->Add(language, std::move(messages));
     return resources;
 }
 

@@ -2,6 +2,7 @@
 // loaded as data files by a local path or through a computer's
 // administrative share, their messages formatted with FormatMessageW in the
 // language asked for, and damaged DLLs refused with what is wrong.
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ TEST_F(MessageFiles, MessageFilesAreReachedThroughTheAdministrativeShare)
         {u"\\\\SRV\\ADMIN$\\System32\\netmsg.dll", 0},  // every computer has netmsg.dll
         {u"\\\\SRV\\D$\\WINNT\\System32\\svcmsg.dll", ERROR_BAD_NET_NAME},
         {u"\\\\SRV\\Share\\svcmsg.dll", ERROR_BAD_NET_NAME},
-        {u"\\\\SRV", ERROR_BAD_NET_NAME},
+        {u"\\\\SRV", ERROR_BAD_NETPATH},  // no share named: as the file calls answer
         {u"\\\\SRV\\C$\\WINNT\\System32\\other.dll", ERROR_MOD_NOT_FOUND},
         {u"C:\\WINNT\\System32\\svcmsg.dll", ERROR_MOD_NOT_FOUND},  // SRV's file, not this computer's
         {u"svcmsg.dll", ERROR_MOD_NOT_FOUND},
@@ -169,6 +170,54 @@ TEST_F(MessageFiles, MessageFilesAreReachedThroughTheAdministrativeShare)
     LibraryModule module(
         LoadLibraryExW(u"\\\\SRV\\C$\\WINNT\\System32\\svcmsg.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
     EXPECT_EQ(Format(module.handle(), 1, kEnglish), "On SRV\r\n");
+}
+
+TEST_F(MessageFiles, PathsLeadToMessageFilesAsTheyLeadToFiles)
+{
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .MessageTable("C:\\WINDOWS\\System32\\here.dll", {{1, "Here"}})
+        .Computer("SRV")
+        .File("D:\\Apps\\Ledger\\ledgermsg.dll")
+        .File("C:\\WINDOWS\\System32\\svcmsg.dll")
+        .Share("Apps", "D:\\Apps")
+        .MessageTable("D:\\Apps\\Ledger\\ledgermsg.dll", {{1, "Ledger"}})
+        .MessageTable("%SystemRoot%\\System32\\svcmsg.dll", {{1, "Service"}})
+        .Install();
+    struct Case {
+        const char16_t* path;
+        DWORD error;  // 0: loads, with the message `text`
+        const char* text = "";
+    };
+    const Case cases[] = {
+        // Every disk share: a drive's, a described one, ADMIN$.
+        {u"\\\\SRV\\D$\\Apps\\Ledger\\ledgermsg.dll", 0, "Ledger\r\n"},
+        {u"\\\\SRV\\Apps\\Ledger\\ledgermsg.dll", 0, "Ledger\r\n"},
+        {u"\\\\srv\\apps\\.\\Ledger\\\\LEDGERMSG", 0, "Ledger\r\n"},
+        {u"\\\\SRV\\ADMIN$\\System32\\..\\System32\\svcmsg.dll", 0, "Service\r\n"},
+        {u"\\\\SRV\\C$\\WINDOWS\\Temp\\..\\System32\\svcmsg.dll", 0, "Service\r\n"},
+        {u"C:\\WINDOWS\\System32\\..\\System32\\here.dll", 0, "Here\r\n"},
+        {u"C:/WINDOWS//System32/here.dll", 0, "Here\r\n"},
+        // ".." stops at the share's folder.
+        {u"\\\\SRV\\ADMIN$\\..\\..\\D$\\Apps\\Ledger\\ledgermsg.dll", ERROR_MOD_NOT_FOUND},
+        {u"\\\\SRV\\Apps\\..\\Apps\\Ledger\\ledgermsg.dll", ERROR_MOD_NOT_FOUND},
+        // A UNC path names a computer and one of its disk shares.
+        {u"\\\\\\ADMIN$\\System32\\here.dll", ERROR_BAD_NETPATH},
+        {u"\\\\SRV\\IPC$\\x.dll", ERROR_BAD_NET_NAME},
+        {u"\\\\SRV\\E$\\x.dll", ERROR_BAD_NET_NAME},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(N(c.path));
+        LibraryModule module(LoadLibraryExW(c.path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
+        if (c.error) {
+            EXPECT_FALSE(module);
+            EXPECT_EQ(GetLastError(), c.error);
+        } else {
+            ASSERT_TRUE(module);
+            EXPECT_EQ(Format(module.handle(), 1, kEnglish), c.text);
+        }
+    }
 }
 
 TEST_F(MessageFiles, DamagedDllsAreRefusedWithWhatIsWrong)
@@ -239,6 +288,20 @@ TEST_F(MessageFiles, MessageFileDescriptionsAreChecked)
         {R"({"computers": [{"name": "A", "messageFiles": {"x.dll": {"messages": {}}}}]})",
          "expected a path on the computer"},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {}}}]})", "either \"file\""},
+        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\": {"messages": {}}}}]})",
+         "expected a path on the computer"},
+        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\Apps\\..\\x.dll": {"messages": {}}}}]})",
+         "\"C:\\Apps\\..\\x.dll\" has \".\" or \"..\" as a name"},
+        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\a:b\\x.dll": {"messages": {}}}}]})",
+         "has a name holding a control character or one of"},
+        {R"({"computers": [{"name": "A", "messageFiles": {"C:\\Apps\\\\x.dll": {"messages": {}}}}]})",
+         "has an empty name"},
+        {R"({"computers": [{"name": "A", "files": {"D:\\Apps": {}},
+             "messageFiles": {"D:\\Apps\\x.dll": {"messages": {}}}}]})",
+         "/computers/0/messageFiles/D:\\Apps\\x.dll: no file \"D:\\Apps\\x.dll\" in the computer's files"},
+        {R"({"computers": [{"name": "A", "files": {"C:\\WINDOWS\\x.dll": {}},
+             "messageFiles": {"%SystemRoot%\\x.dll": {"messages": {}}}}]})",
+         "no file \"C:\\WINDOWS\\x.dll\" in the computer's files"},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"file": "a", "messages": {}}}}]})",
          "either \"file\""},
         {R"({"computers": [{"name": "A", "messageFiles": {"C:\\x.dll": {"messages": {"one": "x"}}}}]})",
@@ -264,6 +327,68 @@ TEST_F(MessageFiles, OneDllServesEveryComputerThatHoldsIt)
         LibraryModule module(LoadLibraryExW(path, nullptr, LOAD_LIBRARY_AS_DATAFILE));
         EXPECT_EQ(Format(module.handle(), 0x40000065, kEnglish), "Second.\r\n");
     }
+}
+
+// A message table whose blocks all read the same entries: 4,000 blocks of
+// ids 0 to 3999 over one run of 4,000 entries, about 80 KB in all.  Read
+// naively it would be 16 million messages; it is refused instead, and a
+// table whose blocks overlap only in part still loads.
+TEST_F(MessageFiles, BlocksThatReuseTheirEntriesAreBoundedByTheImage)
+{
+    constexpr uint32_t kIds = 4000;
+    constexpr uint32_t kEntry = 8;  // length, flags, one character and its terminator
+    // Ten thousand messages of one letter each, in one block: the table is
+    // the block count, one block and the entries from offset 16.
+    std::vector<std::pair<uint32_t, std::u16string>> messages;
+    for (uint32_t id = 0; id < 10000; ++id) messages.emplace_back(id, std::u16string(1, u'A' + id % 26));
+    const std::string dll = MessageDllBytes({{kEnglish, messages}});
+    uint32_t tableRva = 0;  // in the data entry after the three directories
+    std::memcpy(&tableRva, dll.data() + kDllResourceStart + 72, 4);
+    const size_t table = tableRva - kDllResourceAddress + kDllResourceStart;
+    auto entryAt = [](uint32_t index) { return 16 + kEntry * index; };
+    // `dll` with the table's blocks replaced by `blocks` (low, high, offset).
+    auto withBlocks = [&](const std::vector<std::array<uint32_t, 3>>& blocks) {
+        std::string bytes = dll;
+        auto put = [&](size_t at, uint32_t value) { std::memcpy(bytes.data() + table + at, &value, 4); };
+        put(0, static_cast<uint32_t>(blocks.size()));
+        for (size_t b = 0; b < blocks.size(); ++b)
+            for (size_t i = 0; i < 3; ++i) put(4 + 12 * b + 4 * i, blocks[b][i]);
+        return bytes;
+    };
+    // The description holding `bytes` as a message DLL: refused with this
+    // message, or "" when it loads.
+    auto refusal = [&](const std::string& bytes) {
+        try {
+            sim::NetworkBuilder().Workgroup("W").Computer("HERE").MessageFile("C:\\x.dll", Dll("x.dll", bytes)).Install();
+        } catch (const sim::LoadError& error) {
+            return std::string(error.what());
+        }
+        return std::string();
+    };
+
+    const std::string crafted =
+        withBlocks(std::vector<std::array<uint32_t, 3>>(kIds, {0, kIds - 1, entryAt(6000)}));
+    ASSERT_LT(crafted.size(), 84000u);
+    const std::string message = refusal(crafted);
+    EXPECT_NE(message.find("block 3 message 0x"), std::string::npos) << message;
+    EXPECT_NE(message.find("the message tables read more entry bytes than the image holds"), std::string::npos)
+        << message;
+
+    // A block claiming more ids than the rest of the table can hold.
+    EXPECT_NE(refusal(withBlocks({{0, 0xFFFFFFFF, 16}})).find("block 1: 4294967296 messages from 0x10 cannot fit"),
+              std::string::npos);
+
+    // Blocks sharing some of their entries: every id once, with the text
+    // of the first block that has it.
+    ASSERT_EQ(refusal(withBlocks({{0, 1, entryAt(2)}, {1, 2, entryAt(5)}})), "");
+    LibraryModule module(LoadLibraryExW(u"C:\\x.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE));
+    ASSERT_TRUE(module);
+    EXPECT_EQ(Format(module.handle(), 0, kEnglish), "C");
+    EXPECT_EQ(Format(module.handle(), 1, kEnglish), "D");
+    EXPECT_EQ(Format(module.handle(), 2, kEnglish), "G");
+    DWORD error = 0;
+    EXPECT_EQ(Format(module.handle(), 3, kEnglish, {}, &error), "");
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_MR_MID_NOT_FOUND));
 }
 
 }  // namespace
