@@ -23,6 +23,11 @@ std::u16string_view BareComputerName(std::u16string_view name)
 
 std::u16string_view BareComputerName(const WCHAR* name) { return BareComputerName(View(name)); }
 
+bool ValidComputerName(std::u16string_view name)
+{
+    return !name.empty() && name.size() <= 15 && name.find_first_of(u"\\/:*?\"<>| ,") == std::u16string_view::npos;
+}
+
 AccountName SplitAccountName(std::u16string_view account)
 {
     size_t slash = account.find(u'\\');

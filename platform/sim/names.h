@@ -15,6 +15,10 @@ inline bool SameName(std::u16string_view a, std::u16string_view b) { return Comp
 std::u16string_view BareComputerName(const WCHAR* name);
 std::u16string_view BareComputerName(std::u16string_view name);
 
+// A computer name a description may give and a call may name: 1 to 15
+// characters, none of \ / : * ? " < > | , or blank.
+bool ValidComputerName(std::u16string_view name);
+
 // "DOMAIN\NAME" into its two parts; without a backslash the domain is empty.
 struct AccountName {
     std::u16string_view domain;

@@ -46,6 +46,22 @@ std::string ReadSecurity(const Node& node)
     return BuildSelfRelative(layout);
 }
 
+bool ReadOwnSecurity(const Fields& fields, OwnSecurity& own)
+{
+    if (!fields.Has("owner") && !fields.Has("group") && !fields.Has("dacl") && !fields.Has("inherits")) return false;
+    own = OwnSecurity();
+    if (auto owner = fields.Get("owner")) own.owner = ReadSid(*owner);
+    if (auto group = fields.Get("group")) own.group = ReadSid(*group);
+    if (auto dacl = fields.Get("dacl")) {
+        own.noAccessList = dacl->json.is_null();
+        if (!own.noAccessList) own.entries = ReadAccessEntries(*dacl);
+    }
+    own.inherits = fields.Bool("inherits", true);
+    if (own.noAccessList && fields.Has("inherits"))
+        fields.Required("inherits").Fail("an object without an access list inherits nothing");
+    return true;
+}
+
 std::string DefaultKeyDescriptor() { return BuildSelfRelative(StandardKeySecurity()); }
 
 }  // namespace sim::loader

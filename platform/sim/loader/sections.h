@@ -12,6 +12,7 @@
 
 #include "fields.h"
 #include "platform/sim/descriptor.h"
+#include "platform/sim/files/drive_path.h"
 #include "platform/sim/model.h"
 
 namespace sim {
@@ -117,8 +118,8 @@ void ReadAccountDatabase(const Fields& fields, bool computer, uint32_t owner, Ac
                          Build& build);
 // The user fields of one account object (fullName, lastLogon ...).
 void ReadUserDetails(const Fields& fields, Account& account, Network& network);
-// After the computer's files: with described files, a disk share must name
-// one of its folders.
+// The computer's "shares", after its files: a disk share's path is a drive
+// path that, with described files, names one of its folders.
 std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, bool filesDescribed,
                                                Network& network);
 std::unique_ptr<AccessRule> ReadAccess(const Node& node);
@@ -134,18 +135,29 @@ std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bo
 std::string ReadSecurity(const Node& node);
 // A list of access entries ({"type", "sid", "mask", "flags"}).
 std::vector<AceSpec> ReadAccessEntries(const Node& dacl);
-// The computer's "shares" and "files": its shared folders, and its drives
-// with their folders and files (the default file system without "files").
-// "X:" or "X:\\a\\b" taken apart; refused (at `where`) with the reason when
-// it is not a drive path or a part is not a valid name.
-struct DrivePath {
-    WCHAR drive;  // upper case
-    std::vector<WString> components;
-};
+// The "owner", "group", "dacl" and "inherits" of an object with security of
+// its own (a folder or file, a job file) into `own`; false when none of
+// them is described.  "dacl": null is no access list, which inherits nothing.
+bool ReadOwnSecurity(const Fields& fields, OwnSecurity& own);
+// "X:" or "X:\\a\\b" taken apart (files/drive_path.h); refused (at `where`)
+// with the reason when it is not a drive path or a part is not a valid name.
 DrivePath ReadDrivePath(const Node& where, const WString& path);
+// The same for a path below a drive's root ("X:\\a"); anything else is
+// refused as not what `expected` says ("a folder such as ...").
+DrivePath ReadPathBelowRoot(const Node& where, const WString& path, const std::string& expected);
+// The path of a file a computer holds ("savedLogs", "messageFiles"):
+// "%SystemRoot%" standing for its Windows folder, "/" for "\\", then a drive
+// path below a drive's root (ReadDrivePath); `example` shows one in the
+// refusal of anything else.  On a computer whose files are described it
+// must be one of its files.
+DrivePath ReadFilePath(const Node& where, const WString& path, const Computer& computer, bool filesDescribed,
+                       const char* example);
+// The computer's "files": its drives with their folders and files (the
+// default file system without "files").
 std::shared_ptr<const FileSystem> ReadFiles(const std::optional<Node>& node, const Computer& computer);
-// The computer's "tasks": its scheduler and the job files of its Tasks folder.
-std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node);
+// The computer's "tasks": its scheduler and the job files of its Tasks
+// folder (files and folders of this machine relative to Build::directory).
+std::unique_ptr<TaskFolderDescription> ReadTasks(const Node& node, const Build& build);
 // After Resolve knows the local computer: only its Tasks folder may be a folder of this machine.
 void CheckTaskFolders(const Build& build);
 // The default descriptor of registry keys.
@@ -156,13 +168,17 @@ void Resolve(Build& build);
 // domains and computers that are no controllers describe accounts.
 void ResolveAccounts(Build& build);
 
-// A computer's "eventLogs" and "savedLogs"; null when it has neither.
+// A computer's "eventLogs" and "savedLogs"; null when it has neither.  After
+// its files: a saved log's path is read with ReadFilePath.
 std::shared_ptr<const EventLogSet> ReadEventLogs(const std::optional<Node>& logs, const std::optional<Node>& saved,
-                                                 const Computer& computer, Build& build);
-// A computer's "messageFiles".
-std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const Computer& computer, Build& build);
+                                                 const Computer& computer, bool filesDescribed, Build& build);
+// A computer's "messageFiles", after its files (paths read with ReadFilePath).
+std::shared_ptr<const MessageFileSet> ReadMessageFiles(const Node& node, const Computer& computer,
+                                                       bool filesDescribed, Build& build);
 // A file the description names, on this machine: relative to Build::directory.
 std::string LocalFileName(const Node& node, const Build& build);
+// A folder the description names, on this machine, in the same way.
+std::string LocalFolderName(const Node& node, const Build& build);
 
 // Shared readers.
 uint32_t ReadAddress(const Node& node);

@@ -2,6 +2,7 @@
 // hexadecimal bytes, SIDs and computer names.
 #include <cstdio>
 
+#include "platform/sim/names.h"
 #include "platform/sim/time_math.h"
 #include "platform/wtext.h"
 #include "sections.h"
@@ -71,8 +72,7 @@ Sid ReadSid(const Node& node)
 
 void CheckComputerName(const Node& node, const WString& name)
 {
-    static const std::u16string forbidden = u"\\/:*?\"<>| ,";
-    if (name.empty() || name.size() > 15 || name.find_first_of(forbidden) != WString::npos)
+    if (!ValidComputerName(name))
         node.Fail("invalid computer name \"" + ToUtf8(name) +
                   "\" (1 to 15 characters, none of \\ / : * ? \" < > | , or blank)");
 }

@@ -16,12 +16,44 @@ constexpr uint32_t kAdministrators = 544;
 constexpr uint32_t kUsers = 545;
 constexpr uint32_t kGuests = 546;
 
-GroupEntry Entry(const Account& account, const Sid& domain)
+// A global group or an alias of the account domain; an alias of its own
+// without members given starts empty.
+GroupEntry Entry(const EffectiveAccount& account, const Sid& domain)
 {
-    return {&account.name, account.comment, domain.WithRid(account.rid), account.membersGiven ? &account.members : nullptr};
+    static const std::vector<Sid> none;
+    const std::vector<Sid>* members = nullptr;
+    if (account.described && account.described->membersGiven)
+        members = &account.described->members;
+    else if (account.use == SidTypeAlias)
+        members = &none;
+    return {account.name, account.comment, domain.WithRid(account.rid), members};
 }
 
-bool IsBuiltinRid(bool domain, uint32_t rid) { return FindBuiltinAccount(domain, rid) != nullptr; }
+// A BUILTIN alias with the members its database gives it, if any.
+GroupEntry BuiltinEntry(const BuiltinAlias& alias, const AccountDatabase* database)
+{
+    const AliasMembers* given = database ? database->FindBuiltinAlias(alias.rid) : nullptr;
+    return {&PermanentText(alias.name), &PermanentText(alias.comment), BuiltinDomainSid().WithRid(alias.rid),
+            given ? &given->members : nullptr};
+}
+
+// The account domain's groups (SidTypeGroup) or aliases (SidTypeAlias).
+std::vector<GroupEntry> AccountGroups(const Network& network, const Computer& computer, SID_NAME_USE use)
+{
+    std::vector<GroupEntry> groups;
+    const Sid& domainSid = AccountDomainSid(network, computer);
+    for (const EffectiveAccount& account : EffectiveAccounts(AccountsOf(network, computer)))
+        if (account.use == use) groups.push_back(Entry(account, domainSid));
+    return groups;
+}
+
+std::optional<GroupEntry> FindAccountGroup(const Network& network, const Computer& computer, std::u16string_view name,
+                                           SID_NAME_USE use)
+{
+    auto account = FindEffective(AccountsOf(network, computer), name);
+    if (!account || account->use != use) return std::nullopt;
+    return Entry(*account, AccountDomainSid(network, computer));
+}
 
 // The accounts of one kind in `database`, the built-in users left out.
 void AddAccountsOfKind(const AccountDatabase* database, const Sid& domain, SID_NAME_USE use, std::vector<Sid>& members)
@@ -43,82 +75,29 @@ const Domain* MemberDomain(const Network& network, const Computer& computer)
 
 std::vector<GroupEntry> GlobalGroupsOf(const Network& network, const Computer& computer)
 {
-    std::vector<GroupEntry> groups;
-    const AccountDatabase* database = DatabaseOf(network, computer);
-    const Sid& domainSid = AccountDomainSid(network, computer);
-    const bool domain = computer.controller;
-    for (const BuiltinAccount& builtin : BuiltinAccounts(domain)) {
-        if (builtin.use != SidTypeGroup) continue;
-        const Account* renamed = database ? database->FindRid(builtin.rid) : nullptr;
-        if (renamed)
-            groups.push_back(Entry(*renamed, domainSid));
-        else
-            groups.push_back({&PermanentText(builtin.name), &PermanentText(builtin.comment),
-                              domainSid.WithRid(builtin.rid), nullptr});
-    }
-    if (database)
-        for (const Account& account : database->Accounts())
-            if (account.use == SidTypeGroup && !IsBuiltinRid(domain, account.rid))
-                groups.push_back(Entry(account, domainSid));
-    return groups;
+    return AccountGroups(network, computer, SidTypeGroup);
 }
 
 std::vector<GroupEntry> LocalGroupsOf(const Network& network, const Computer& computer)
 {
     std::vector<GroupEntry> groups;
     const AccountDatabase* database = DatabaseOf(network, computer);
-    for (const BuiltinAlias& alias : BuiltinAliases()) {
-        if (!HasBuiltinAlias(alias, computer.controller)) continue;
-        const AliasMembers* given = database ? database->FindBuiltinAlias(alias.rid) : nullptr;
-        groups.push_back({&PermanentText(alias.name), &PermanentText(alias.comment),
-                          BuiltinDomainSid().WithRid(alias.rid), given ? &given->members : nullptr});
-    }
-    if (database) {
-        const Sid& domainSid = AccountDomainSid(network, computer);
-        for (const Account& account : database->Accounts()) {
-            if (account.use != SidTypeAlias) continue;
-            GroupEntry entry = Entry(account, domainSid);
-            static const std::vector<Sid> none;
-            if (!entry.members) entry.members = &none;  // an alias of its own starts empty
-            groups.push_back(entry);
-        }
-    }
+    for (const BuiltinAlias& alias : BuiltinAliases())
+        if (HasBuiltinAlias(alias, computer.controller)) groups.push_back(BuiltinEntry(alias, database));
+    for (GroupEntry& alias : AccountGroups(network, computer, SidTypeAlias)) groups.push_back(alias);
     return groups;
 }
 
 std::optional<GroupEntry> FindGlobalGroup(const Network& network, const Computer& computer, std::u16string_view name)
 {
-    const AccountDatabase* database = DatabaseOf(network, computer);
-    const Sid& domainSid = AccountDomainSid(network, computer);
-    if (database)
-        if (const Account* account = database->FindName(name); account && account->use == SidTypeGroup)
-            return Entry(*account, domainSid);
-    for (const BuiltinAccount& builtin : BuiltinAccounts(computer.controller)) {
-        if (builtin.use != SidTypeGroup || !SameName(builtin.name, name)) continue;
-        if (database && database->FindRid(builtin.rid)) continue;  // renamed
-        return GroupEntry{&PermanentText(builtin.name), &PermanentText(builtin.comment), domainSid.WithRid(builtin.rid),
-                          nullptr};
-    }
-    return std::nullopt;
+    return FindAccountGroup(network, computer, name, SidTypeGroup);
 }
 
 std::optional<GroupEntry> FindLocalGroup(const Network& network, const Computer& computer, std::u16string_view name)
 {
-    for (const BuiltinAlias& alias : BuiltinAliases()) {
-        if (!HasBuiltinAlias(alias, computer.controller) || !SameName(alias.name, name)) continue;
-        const AccountDatabase* database = DatabaseOf(network, computer);
-        const AliasMembers* given = database ? database->FindBuiltinAlias(alias.rid) : nullptr;
-        return GroupEntry{&PermanentText(alias.name), &PermanentText(alias.comment),
-                          BuiltinDomainSid().WithRid(alias.rid), given ? &given->members : nullptr};
-    }
-    if (const AccountDatabase* database = DatabaseOf(network, computer))
-        if (const Account* account = database->FindName(name); account && account->use == SidTypeAlias) {
-            static const std::vector<Sid> none;
-            GroupEntry entry = Entry(*account, AccountDomainSid(network, computer));
-            if (!entry.members) entry.members = &none;
-            return entry;
-        }
-    return std::nullopt;
+    if (const BuiltinAlias* alias = FindBuiltinAlias(name); alias && HasBuiltinAlias(*alias, computer.controller))
+        return BuiltinEntry(*alias, DatabaseOf(network, computer));
+    return FindAccountGroup(network, computer, name, SidTypeAlias);
 }
 
 std::vector<Sid> GlobalGroupMembers(const Network& network, const Computer& computer, const GroupEntry& group)

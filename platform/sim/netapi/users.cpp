@@ -10,7 +10,7 @@ using namespace sim;
 
 // Level 1: the name with the password age, privilege, home folder, comment,
 // flags and script.
-size_t Level1Bytes(const UserEntry& user)
+size_t Level1Bytes(const EffectiveAccount& user)
 {
     const UserDetails& details = *user.details;
     size_t bytes = sizeof(USER_INFO_1) + TextBytes(*user.name);
@@ -19,7 +19,7 @@ size_t Level1Bytes(const UserEntry& user)
     return bytes;
 }
 
-void FillLevel1(Records<USER_INFO_1>& records, USER_INFO_1& record, const UserEntry& user)
+void FillLevel1(Records<USER_INFO_1>& records, USER_INFO_1& record, const EffectiveAccount& user)
 {
     const UserDetails& details = *user.details;
     records.Text(record.usri1_name, *user.name);
@@ -31,7 +31,7 @@ void FillLevel1(Records<USER_INFO_1>& records, USER_INFO_1& record, const UserEn
     records.OptionalText(record.usri1_script_path, details.scriptPath);
 }
 
-void FillLevel3(Records<USER_INFO_3>& records, USER_INFO_3& record, const UserEntry& user)
+void FillLevel3(Records<USER_INFO_3>& records, USER_INFO_3& record, const EffectiveAccount& user)
 {
     const UserDetails& details = *user.details;
     records.Text(record.usri3_name, *user.name);
@@ -70,17 +70,17 @@ NET_API_STATUS NetUserEnum(LPCWSTR servername, DWORD level, DWORD filter, LPBYTE
     if (level != 0 && level != 1) return ERROR_INVALID_LEVEL;
     Target target;
     if (DWORD status = Reach(servername, "NetUserEnum", target, true)) return status;
-    std::vector<UserEntry> users = UsersOf(*target.network, *target.computer, filter);
+    std::vector<EffectiveAccount> users = UsersOf(*target.network, *target.computer, filter);
     if (level == 0)
-        return HandOut<USER_INFO_0, DWORD, UserEntry>(
+        return HandOut<USER_INFO_0, DWORD, EffectiveAccount>(
             target, users, prefmaxlen, bufptr, entriesread, totalentries, resume_handle,
-            [](const UserEntry& user) { return sizeof(USER_INFO_0) + TextBytes(*user.name); },
-            [](Records<USER_INFO_0>& records, size_t i, const UserEntry& user) {
+            [](const EffectiveAccount& user) { return sizeof(USER_INFO_0) + TextBytes(*user.name); },
+            [](Records<USER_INFO_0>& records, size_t i, const EffectiveAccount& user) {
                 records.Text(records[i].usri0_name, *user.name);
             });
-    return HandOut<USER_INFO_1, DWORD, UserEntry>(
+    return HandOut<USER_INFO_1, DWORD, EffectiveAccount>(
         target, users, prefmaxlen, bufptr, entriesread, totalentries, resume_handle, Level1Bytes,
-        [](Records<USER_INFO_1>& records, size_t i, const UserEntry& user) { FillLevel1(records, records[i], user); });
+        [](Records<USER_INFO_1>& records, size_t i, const EffectiveAccount& user) { FillLevel1(records, records[i], user); });
 }
 
 NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level, LPBYTE* bufptr)
@@ -90,8 +90,9 @@ NET_API_STATUS NetUserGetInfo(LPCWSTR servername, LPCWSTR username, DWORD level,
     if (level != 0 && level != 1 && level != 3) return ERROR_INVALID_LEVEL;
     Target target;
     if (DWORD status = Reach(servername, "NetUserGetInfo", target)) return status;
-    UserEntry user{};
-    if (!FindUser(*target.network, *target.computer, username, user)) return NERR_UserNotFound;
+    const std::optional<EffectiveAccount> found = FindUser(*target.network, *target.computer, username);
+    if (!found) return NERR_UserNotFound;
+    const EffectiveAccount& user = *found;
     if (level == 0) {
         Records<USER_INFO_0> records(1);
         records.Text(records[0].usri0_name, *user.name);

@@ -66,11 +66,10 @@ const std::vector<WellKnown>& WellKnownAccounts()
 struct AccountDomain {
     const WString* name;
     Sid sid;
-    const AccountDatabase* database;  // may be null
-    bool domain;                      // a domain's database (else a computer's own)
+    AccountSource accounts;
 };
 
-AccountDomain DomainEntry(const Domain& domain) { return {&domain.name, domain.sid, &domain.accounts, true}; }
+AccountDomain DomainEntry(const Domain& domain) { return {&domain.name, domain.sid, AccountsOf(domain)}; }
 
 // The domain, then the domains it trusts.
 void AddDomainAndTrusted(const Network& network, const Domain& home, std::vector<AccountDomain>& visible)
@@ -84,35 +83,43 @@ std::vector<AccountDomain> VisibleDomains(const Network& network, const Computer
 {
     std::vector<AccountDomain> visible;
     const Domain& home = network.domains[at.domain];
-    if (!at.controller) visible.push_back({&at.name, at.sid, at.accounts.get(), false});
+    if (!at.controller) visible.push_back({&at.name, at.sid, AccountsOf(network, at)});
     AddDomainAndTrusted(network, home, visible);
     return visible;
 }
 
-// The account with `rid` in `domain`: described accounts first (they may
-// rename a built-in one), then the built-ins.
+NamedAccount Named(const AccountDomain& domain, const EffectiveAccount& account)
+{
+    return NamedAccount{domain.sid.WithRid(account.rid), *account.name, *domain.name, account.use};
+}
+
 std::optional<NamedAccount> ByRid(const AccountDomain& domain, uint32_t rid)
 {
-    if (domain.database)
-        if (const Account* account = domain.database->FindRid(rid))
-            return NamedAccount{domain.sid.WithRid(rid), account->name, *domain.name, account->use};
-    if (const BuiltinAccount* builtin = FindBuiltinAccount(domain.domain, rid))
-        return NamedAccount{domain.sid.WithRid(rid), builtin->name, *domain.name, builtin->use};
+    if (auto account = FindEffective(domain.accounts, rid)) return Named(domain, *account);
     return std::nullopt;
 }
 
 std::optional<NamedAccount> ByName(const AccountDomain& domain, std::u16string_view name)
 {
-    if (domain.database)
-        if (const Account* account = domain.database->FindName(name))
-            return NamedAccount{domain.sid.WithRid(account->rid), account->name, *domain.name, account->use};
-    for (const BuiltinAccount& builtin : BuiltinAccounts(domain.domain)) {
-        if (!SameName(builtin.name, name)) continue;
-        // A built-in account a description renamed goes by its new name only.
-        if (domain.database && domain.database->FindRid(builtin.rid)) continue;
-        return NamedAccount{domain.sid.WithRid(builtin.rid), builtin.name, *domain.name, builtin.use};
-    }
+    if (auto account = FindEffective(domain.accounts, name)) return Named(domain, *account);
     return std::nullopt;
+}
+
+EffectiveAccount Described(const Account& account)
+{
+    return {&account.name, account.rid, account.use, account.comment, &account.user, &account};
+}
+
+EffectiveAccount Builtin(const BuiltinAccount& builtin)
+{
+    const UserDetails* details = builtin.use == SidTypeUser ? &DefaultUserDetails(builtin.rid, builtin.use) : nullptr;
+    return {&PermanentText(builtin.name), builtin.rid, builtin.use, &PermanentText(builtin.comment), details, nullptr};
+}
+
+EffectiveAccount Trust(const std::vector<WString>& accounts, size_t index)
+{
+    return {&accounts[index], TrustAccountRid(index), SidTypeUser, &PermanentText(u""), &TrustAccountDetails(),
+            nullptr};
 }
 
 std::optional<NamedAccount> WellKnownOfSid(const Sid& sid)
@@ -174,6 +181,57 @@ bool KnowsDomainOf(const Network& network, const Computer& at, const Sid& sid)
     for (const AccountDomain& visible : VisibleDomains(network, at))
         if (visible.sid == domain) return true;
     return false;
+}
+
+AccountSource AccountsOf(const Domain& domain) { return {&domain.accounts, true, &domain.trustAccounts}; }
+
+AccountSource AccountsOf(const Network& network, const Computer& computer)
+{
+    if (computer.controller) return AccountsOf(network.domains[computer.domain]);
+    return {computer.accounts.get(), false, nullptr};
+}
+
+std::vector<EffectiveAccount> EffectiveAccounts(const AccountSource& source)
+{
+    const AccountDatabase* database = source.database;
+    std::vector<EffectiveAccount> accounts;
+    for (const BuiltinAccount& builtin : BuiltinAccounts(source.domain)) {
+        const Account* renamed = database ? database->FindRid(builtin.rid) : nullptr;
+        accounts.push_back(renamed ? Described(*renamed) : Builtin(builtin));
+    }
+    if (database)
+        for (const Account& account : database->Accounts())
+            if (!FindBuiltinAccount(source.domain, account.rid)) accounts.push_back(Described(account));
+    if (source.trustAccounts)
+        for (size_t i = 0; i < source.trustAccounts->size(); ++i) accounts.push_back(Trust(*source.trustAccounts, i));
+    return accounts;
+}
+
+std::optional<EffectiveAccount> FindEffective(const AccountSource& source, uint32_t rid)
+{
+    if (source.database)
+        if (const Account* account = source.database->FindRid(rid)) return Described(*account);
+    if (const BuiltinAccount* builtin = FindBuiltinAccount(source.domain, rid)) return Builtin(*builtin);
+    if (source.trustAccounts && rid >= kFirstTrustAccountRid && rid - kFirstTrustAccountRid < source.trustAccounts->size())
+        return Trust(*source.trustAccounts, rid - kFirstTrustAccountRid);
+    return std::nullopt;
+}
+
+std::optional<EffectiveAccount> FindEffective(const AccountSource& source, std::u16string_view name)
+{
+    const AccountDatabase* database = source.database;
+    if (database)
+        if (const Account* account = database->FindName(name)) return Described(*account);
+    for (const BuiltinAccount& builtin : BuiltinAccounts(source.domain)) {
+        if (!SameName(builtin.name, name)) continue;
+        // A built-in account a description renamed goes by its new name only.
+        if (database && database->FindRid(builtin.rid)) continue;
+        return Builtin(builtin);
+    }
+    if (source.trustAccounts)
+        for (size_t i = 0; i < source.trustAccounts->size(); ++i)
+            if (SameName((*source.trustAccounts)[i], name)) return Trust(*source.trustAccounts, i);
+    return std::nullopt;
 }
 
 const AccountDatabase* DatabaseOf(const Network& network, const Computer& computer)

@@ -412,7 +412,7 @@ TEST_F(Users, TheLoaderRefusesAccountsItCannotPlace)
          "/computers/0/builtinGroups/Account Operators: a computer that is no controller has no BUILTIN group"},
         {R"({"computers": [{"name": "PC", "shares": [{"name": "ADMIN$"}]}]})",
          "/computers/0/shares/0/name: \"ADMIN$\" is an administrative share every computer has"},
-        {R"({"computers": [{"name": "PC", "shares": [{"name": "a"}, {"name": "A"}]}]})",
+        {R"({"computers": [{"name": "PC", "shares": [{"name": "a", "path": "C:\\"}, {"name": "A", "path": "C:"}]}]})",
          "/computers/0/shares/1/name: duplicate share name \"A\""},
         {R"({"computers": [{"name": "PC", "shares": [{"name": "a", "type": "tape"}]}]})",
          "/computers/0/shares/0/type: expected \"disk\", \"printer\", \"device\", \"ipc\" or a number"},
