@@ -34,27 +34,60 @@ NET_API_STATUS NetEnumeration::ForEachBatch(const std::function<bool()>& running
     }
 }
 
+DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND ownerWindow,
+                        const std::function<DWORD()>& call, LPCWSTR userName, LPCWSTR password)
+{
+    DWORD status = call();
+    collector.m_dwLastStatus = status;
+    if (status == ERROR_SUCCESS) return status;
+    if ((status != ERROR_ACCESS_DENIED && status != ERROR_LOGON_FAILURE) || !Settings().MayReconnect()) {
+        SetErrorMessage(collector, status, steps.item, steps.first, 0, WString());
+        return status;
+    }
+    const DWORD connected = ConnectToComputer(collector.m_strServerName.c_str(), userName, password, ownerWindow);
+    if (connected != ERROR_SUCCESS) {
+        collector.m_dwLastStatus = connected;
+        SetErrorMessage(collector, connected, steps.item, steps.connect, 0, WString());
+        return connected;
+    }
+    status = call();
+    collector.m_dwLastStatus = status;
+    if (status != ERROR_SUCCESS) SetErrorMessage(collector, status, steps.item, steps.repeat, 0, WString());
+    return status;
+}
+
 bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWSTR userName, LPCWSTR password,
                             HWND ownerWindow, const EnumerationSteps& steps)
 {
-    collector.m_dwLastStatus = listing.Status();
-    if (listing.Answered()) return true;
-    const DWORD status = listing.Status();
-    if ((status != ERROR_ACCESS_DENIED && status != ERROR_LOGON_FAILURE) || !Settings().MayReconnect()) {
-        SetErrorMessage(collector, status, steps.item, steps.step + OLESTR("-1"), 0, WString());
+    // The list's first answer is in hand already; the repeat starts it again.
+    bool first = true;
+    const auto answered = [&]() -> DWORD {
+        if (!first) listing.Start();
+        first = false;
+        return listing.Answered() ? ERROR_SUCCESS : listing.Status();
+    };
+    if (CallWithReconnect(collector, steps.Numbered(), ownerWindow, answered, userName, password) != ERROR_SUCCESS)
         return false;
-    }
-    const DWORD connected = ConnectToComputer(collector.m_strServerName.c_str(), userName, password, ownerWindow);
-    if (connected != 0) {
-        collector.m_dwLastStatus = connected;
-        SetErrorMessage(collector, connected, steps.item, steps.step + OLESTR("-2"), 0, WString());
-        return false;
-    }
-    listing.Start();
-    collector.m_dwLastStatus = listing.Status();
-    if (listing.Answered()) return true;
-    SetErrorMessage(collector, listing.Status(), steps.item, steps.step + OLESTR("-3"), 0, WString());
+    collector.m_dwLastStatus = listing.Status();  // ERROR_MORE_DATA stays the list's status
+    return true;
+}
+
+bool RunningWithList(CBaseInfo& collector, NetEnumeration& listing, const EnumerationSteps& steps)
+{
+    if (collector.m_bRunning) return true;
+    listing.Free();
+    SetErrorMessage(collector, collector.m_dwLastStatus, steps.item, steps.step, 0, WString());
     return false;
+}
+
+NetEnumeration::Call NormalUserAccounts(const WString& server)
+{
+    return [&server](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
+        return WithDwordResume(resume, [&](LPDWORD handle) {
+            return NetUserEnum(server.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer, MAX_PREFERRED_LENGTH, read, total,
+                               handle);
+        });
+    };
 }
 
 void ReadAllBatches(CBaseInfo& collector, NetEnumeration& listing, const WString& item, const WString& failureStep,

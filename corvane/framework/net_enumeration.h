@@ -65,23 +65,58 @@ private:
     NET_API_STATUS m_status = NERR_Success;
 };
 
+// The names a connect-and-retry call's failures are reported under: the
+// item, and the step of each of its three calls.
+struct ReconnectSteps {
+    WString item;
+    WString first;    // the first call failed, and no connection was tried
+    WString connect;  // the connection failed
+    WString repeat;   // the call failed again after connecting
+};
+
+// A call of the computer `collector.m_strServerName` that the computer may
+// refuse until it is connected: `call()` answers a Windows status, 0 on
+// success.  When it answers access denied or a logon failure and
+// bstrInteractive is not "N", the computer is connected once
+// (ConnectToComputer with `userName`, `password` and `ownerWindow`) and
+// `call()` made once more.  Any failure is reported through SetErrorMessage
+// with the item and the step of the call that failed.  The collector's last
+// status is the last call's status, or the connection's when that failed;
+// that status is returned.
+DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND ownerWindow,
+                        const std::function<DWORD()>& call, LPCWSTR userName = nullptr, LPCWSTR password = nullptr);
+
 // The names a list's failures are reported under: the item, and the step
 // whose "-1" (a plain failure), "-2" (a failed connection) and "-3" (a
 // failure after connecting) forms the reports carry.
 struct EnumerationSteps {
     WString item;
     WString step;
+
+    ReconnectSteps Numbered() const
+    {
+        return {item, step + OLESTR("-1"), step + OLESTR("-2"), step + OLESTR("-3")};
+    }
 };
 
-// After `listing.Start()`: when the computer answered access denied or a
-// logon failure and bstrInteractive is not "N", connects to it once
-// (ConnectToComputer with `userName`, `password` and `ownerWindow`) and
-// starts the list again.  True when a batch is in hand (0 or
-// ERROR_MORE_DATA); otherwise the failure is reported through
-// SetErrorMessage and false returned.  The collector's last status is the
-// list's status, or the connection's when that failed.
+// After `listing.Start()`: CallWithReconnect for the list, starting it
+// again after the connection.  True when a batch is in hand (0 or
+// ERROR_MORE_DATA); otherwise the failure is reported and false returned.
+// The collector's last status is the list's status, or the connection's
+// when that failed.
 bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWSTR userName, LPCWSTR password,
                             HWND ownerWindow, const EnumerationSteps& steps);
+
+// After a first batch came: false when the run was cancelled meanwhile.
+// The batch is then released and the collector's last status reported with
+// `steps.item` and `steps.step` itself, so the report does not read as
+// done over a list it never went through.
+bool RunningWithList(CBaseInfo& collector, NetEnumeration& listing, const EnumerationSteps& steps);
+
+// The normal user accounts of `server` (NetUserEnum at level 0 with
+// FILTER_NORMAL_ACCOUNT, everything at once): the list the users and the
+// object-enumeration reports read.  `server` must outlive the call.
+NetEnumeration::Call NormalUserAccounts(const WString& server);
 
 // The list read to its end after a first batch was in hand: `batch` for
 // each batch while the run goes on.  A later call that fails is reported

@@ -4,7 +4,6 @@
 
 #include "corvane/collectors/domain/domain_info.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "platform/handles.h"
 
 namespace corvane {
@@ -22,8 +21,7 @@ int FindDomainController(CBaseInfo& collector, WString& controller)
         controller = TextOf(name.get());
         return 1;
     } catch (...) {
-        collector.m_strMessage = CurrentExceptionText(OLESTR("GetDomainController"));
-        SetErrorMessage(collector, 0, OLESTR("Unspecified error."), OLESTR("Domain Summary"), 1, collector.m_strMessage);
+        SetExceptionMessage(collector, OLESTR("GetDomainController"), OLESTR("Domain Summary"));
         return 0;
     }
 }

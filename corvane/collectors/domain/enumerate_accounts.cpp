@@ -31,14 +31,7 @@ struct EnumerationInfo::AccountStep {
 void EnumerationInfo::EnumUserAccounts()
 {
     EnumAccounts({OLESTR("EnumUserAccounts"), OLESTR("Collecting user accounts for '"), OLESTR("User"),
-                  [](const WString& server) -> NetEnumeration::Call {
-                      return [&server](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
-                          return WithDwordResume(resume, [&](LPDWORD handle) {
-                              return NetUserEnum(server.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer,
-                                                 MAX_PREFERRED_LENGTH, read, total, handle);
-                          });
-                      };
-                  }});
+                  &NormalUserAccounts});
 }
 
 void EnumerationInfo::EnumLocalGroupAccounts()
@@ -70,19 +63,14 @@ void EnumerationInfo::EnumAccounts(const AccountStep& step)
         m_strMessage = step.progress + m_strServerName + OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
 
+        const EnumerationSteps steps{kUsersItem, stepName};
         NetEnumeration accounts(step.list(m_strServerName));
         accounts.Start();
-        if (!AnsweredAfterReconnect(*this, accounts, m_pszUserName, m_pszPassword, OwnerWindow(),
-                                    {kUsersItem, stepName}))
-            return;
+        if (!AnsweredAfterReconnect(*this, accounts, m_pszUserName, m_pszPassword, OwnerWindow(), steps)) return;
         if (!accounts.HasRecords() && accounts.Status() == NERR_Success) return;
 
         m_pProgressDlg->EnableCancel(FALSE);
-        if (!m_bRunning) {
-            accounts.Free();
-            SetErrorMessage(*this, m_dwLastStatus, kUsersItem, stepName, 0, WString());
-            return;
-        }
+        if (!RunningWithList(*this, accounts, steps)) return;
         EnumerationRows rows(m_strDbName, OLESTR("Select * from tblAllAccounts where 1=2"));
         m_pProgressDlg->SetRange(static_cast<LONG>(accounts.Total()));
         LONG position = 0;

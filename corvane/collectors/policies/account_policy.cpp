@@ -1,12 +1,12 @@
 // "Password" and "Account Lockout": the account policy of the server's
 // account database (NetUserModalsGet levels 0 and 3), one row each in
 // tblPasswordPolicy and tblLockoutPolicy.
-#include <string>
-
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
+#include "corvane/framework/decimal_text.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/host_utils.h"
+#include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
 #include "corvane/server/module_settings.h"
 #include "platform/handles.h"
@@ -38,35 +38,24 @@ LONG CPolicyCls::PasswordAgeDays(DWORD seconds) { return static_cast<LONG>(secon
 WString CPolicyCls::LockoutDurationText(DWORD seconds)
 {
     if (seconds == TIMEQ_FOREVER) return OLESTR("Forever (until admin unlocks)");
-    return FromUtf8(std::to_string(static_cast<int>(seconds / kSecondsPerMinute)));
+    return DecimalText(static_cast<int>(seconds / kSecondsPerMinute));
 }
 
-DWORD CPolicyCls::ReadAccountPolicy(DWORD level, LPBYTE* record, const WString& item, const WString (&steps)[3])
+DWORD CPolicyCls::ReadAccountPolicy(DWORD level, LPBYTE* record, const ReconnectSteps& steps)
 {
     const WString server = PrefixedServerName(m_strServerName.c_str());
-    DWORD status = NetUserModalsGet(server.c_str(), level, record);
-    if ((status == ERROR_ACCESS_DENIED || status == ERROR_LOGON_FAILURE) && Settings().MayReconnect()) {
-        const DWORD connected = ConnectToComputer(m_strServerName.c_str(), nullptr, nullptr, OwnerWindow());
-        if (connected != ERROR_SUCCESS) {
-            SetErrorMessage(*this, connected, item, steps[1], 0, WString());
-            return connected;
-        }
-        status = NetUserModalsGet(server.c_str(), level, record);
-        if (status != NERR_Success) SetErrorMessage(*this, status, item, steps[2], 0, WString());
-        return status;
-    }
-    if (status != NERR_Success) SetErrorMessage(*this, status, item, steps[0], 0, WString());
-    return status;
+    return CallWithReconnect(*this, steps, OwnerWindow(),
+                             [&]() -> DWORD { return NetUserModalsGet(server.c_str(), level, record); });
 }
 
 bool CPolicyCls::BeginAccountPolicyRow(DWORD level, LPBYTE* record, const WString& statusText, LONG range,
-                                       const WString& item, const WString (&steps)[3], const WString& query,
+                                       const ReconnectSteps& steps, const WString& query,
                                        MyDatabase& table)
 {
     m_strMessage = statusText + m_strServerName + OLESTR("'");
     m_pProgressDlg->SetStatusText(m_strMessage);
     m_pProgressDlg->SetRange(range);
-    if (ReadAccountPolicy(level, record, item, steps) != NERR_Success) return false;
+    if (ReadAccountPolicy(level, record, steps) != NERR_Success) return false;
     m_pProgressDlg->EnableCancel(TRUE);
     table.Open(m_strDbName, query, FALSE);
     table.AddNew();
@@ -78,10 +67,10 @@ void CPolicyCls::GetPasswordPolicy()
     try {
         platform::NetBuffer<USER_MODALS_INFO_0> record;
         MyDatabase table;
-        const WString steps[3] = {OLESTR("GetPasswordPolicy"), OLESTR("GetPasswordPolicy-Logingin"),
-                                  OLESTR("GatherDetails-ReConnect")};
+        const ReconnectSteps steps{kPasswordItem, OLESTR("GetPasswordPolicy"), OLESTR("GetPasswordPolicy-Logingin"),
+                                   OLESTR("GatherDetails-ReConnect")};
         if (!BeginAccountPolicyRow(0, record.put(), OLESTR("Collecting password policy information for '"), 4,
-                                   kPasswordItem, steps, OLESTR("Select * from tblPasswordPolicy where 1=2"), table))
+                                   steps, OLESTR("Select * from tblPasswordPolicy where 1=2"), table))
             return;
         ReportRow first;
         first.Text(OLESTR("Host Name"), m_strServerName)
@@ -110,10 +99,10 @@ void CPolicyCls::GetAccountLockoutPolicy()
     try {
         platform::NetBuffer<USER_MODALS_INFO_3> record;
         MyDatabase table;
-        const WString steps[3] = {OLESTR("GetAccountLockoutPolicy-1"), OLESTR("GetAccountLockoutPolicy-2"),
-                                  OLESTR("GetAccountLockoutPolicy-3")};
+        const ReconnectSteps steps =
+            EnumerationSteps{kLockoutItem, OLESTR("GetAccountLockoutPolicy")}.Numbered();
         if (!BeginAccountPolicyRow(3, record.put(), OLESTR("Collecting account lockout policy information for '"), 3,
-                                   kLockoutItem, steps, OLESTR("Select * from tblLockoutPolicy where 1=2"), table))
+                                   steps, OLESTR("Select * from tblLockoutPolicy where 1=2"), table))
             return;
         // The duration's text is built in the message text.
         m_strMessage = LockoutDurationText(record->usrmod3_lockout_duration);

@@ -38,12 +38,26 @@ void CPolicyCls::GetIPSecurityPolicy()
         for (DWORD index = 0; m_bRunning && index < count; ++index) {
             WString name;
             local.GetSubKeyName(index, name);
-            if (name.empty()) break;
+            if (name.empty()) {
+                // A list that ends early because its keys went meanwhile is
+                // no failure; any other status leaves the rest unread and
+                // says so.
+                const DWORD status = static_cast<DWORD>(local.GetLastCallStatus());
+                if (status != ERROR_SUCCESS && status != ERROR_NO_MORE_ITEMS)
+                    SetErrorMessage(*this, status, kIpsecItem, OLESTR("GetIPSecurityPolicy"), 0, WString());
+                break;
+            }
             m_strMessage = kLocalPolicies + OLESTR("\\") + name;
             CRemoteRegKey object;
-            if (object.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, m_strMessage.c_str(), *m_pProgressDlg, 0,
-                                interactive) != ERROR_SUCCESS)
+            const LONG opened = object.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, m_strMessage.c_str(),
+                                                *m_pProgressDlg, 0, interactive);
+            if (opened != ERROR_SUCCESS) {
+                // An object that cannot be read may be a policy: the report
+                // names its key rather than read as complete without it.
+                SetErrorMessage(*this, static_cast<DWORD>(opened), m_strMessage, OLESTR("GetIPSecurityPolicy"), 0,
+                                WString());
                 continue;
+            }
             WString className;
             object.GetStringValue(OLESTR("ClassName"), className);
             if (EqualsNoCase(className.c_str(), OLESTR("ipsecPolicy"))) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "corvane/framework/base_info.h"
+#include "corvane/framework/net_enumeration.h"
 #include "platform/security.h"
 
 namespace corvane {
@@ -63,18 +64,17 @@ public:
 
 private:
     HWND OwnerWindow() const;
-    // NetUserModalsGet of the server at `level` into `*record`, reconnecting
-    // once after access denied or a logon failure (unless bstrInteractive
-    // is "N").  0, or the failure's code after reporting it with `item` and
-    // the step of the first call, of the connection or of the repeat.
-    DWORD ReadAccountPolicy(DWORD level, LPBYTE* record, const WString& item, const WString (&steps)[3]);
+    // NetUserModalsGet of the server at `level` into `*record` through
+    // CallWithReconnect (one connection after access denied or a logon
+    // failure unless bstrInteractive is "N").  0, or the failure's code
+    // after reporting it with the item and step of `steps`.
+    DWORD ReadAccountPolicy(DWORD level, LPBYTE* record, const ReconnectSteps& steps);
     // The start of an account-policy report: `statusText` + the server
     // name + "'" shown, the range set, the record read; once it is, Cancel
     // enabled and a new row begun in the table `query` opens.  False when
     // the record could not be read (already reported).
     bool BeginAccountPolicyRow(DWORD level, LPBYTE* record, const WString& statusText, LONG range,
-                               const WString& item, const WString (&steps)[3], const WString& query,
-                               MyDatabase& table);
+                               const ReconnectSteps& steps, const WString& query, MyDatabase& table);
     // One security option of the "Reg Values" list: its row in `table`.
     void CollectSecurityOption(MyDatabase& table, const WString& subkey);
     // The row of one built-in account (`rid` 500 or 501).

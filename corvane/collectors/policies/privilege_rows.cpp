@@ -50,19 +50,34 @@ int WriteAccountsWithRight(CBaseInfo& collector, LSA_HANDLE policy, PLSA_UNICODE
     return 1;
 }
 
-void ForEachUserRight(CBaseInfo& collector, CProgressDlg& dialog,
-                      const std::function<void(PLSA_UNICODE_STRING right, const WString& rightText)>& accountsWithRight)
+void WritePrivilegesReport(CBaseInfo& collector, CProgressDlg& dialog, const PrivilegesReport& report)
 {
-    std::vector<LsaString> rights;
-    std::vector<WString> texts;
-    DWORD count = 0;
-    GetAllPrivileges(rights, texts, count);
-    if (count == 0) return;
-    dialog.EnableCancel(TRUE);
-    dialog.SetRange(static_cast<LONG>(count));
-    for (DWORD i = 0; collector.m_bRunning && i < count; ++i) {
-        accountsWithRight(rights[i].get(), texts[i]);
-        dialog.SetPos(static_cast<LONG>(i));
+    try {
+        collector.m_strMessage = report.statusText + collector.m_strServerName + OLESTR("'...");
+        dialog.SetStatusText(collector.m_strMessage);
+        // The name is passed whole, however long (a copy: the open may be
+        // given a name it writes to).
+        const WString server = collector.m_strServerName;
+        platform::LsaPolicy policy;
+        collector.m_dwLastStatus = OpenPolicy(server.c_str(), POLICY_LOOKUP_NAMES | POLICY_VIEW_LOCAL_INFORMATION,
+                                              policy.put(), dialog.GetSafeHwnd());
+        if (collector.m_dwLastStatus != ERROR_SUCCESS) {
+            SetErrorMessage(collector, collector.m_dwLastStatus, report.area, report.openStep, 0, WString());
+            return;
+        }
+        std::vector<LsaString> rights;
+        std::vector<WString> texts;
+        DWORD count = 0;
+        GetAllPrivileges(rights, texts, count);
+        if (count == 0) return;  // the handle is closed all the same
+        dialog.EnableCancel(TRUE);
+        dialog.SetRange(static_cast<LONG>(count));
+        for (DWORD i = 0; collector.m_bRunning && i < count; ++i) {
+            report.accountsWithRight(policy.handle(), rights[i].get(), texts[i]);
+            dialog.SetPos(static_cast<LONG>(i));
+        }
+    } catch (...) {
+        SetExceptionMessage(collector, report.operation, report.area);
     }
 }
 

@@ -1,8 +1,7 @@
 #include "security_option_text.h"
 
-#include <string>
-
 #include "corvane/collectors/registry/remote_reg_key.h"
+#include "corvane/framework/decimal_text.h"
 #include "platform/registry.h"
 #include "platform/wtext.h"
 
@@ -57,7 +56,7 @@ WString SecurityOptionText(CRemoteRegKey& option, CRemoteRegKey& description, co
         } else if (displayType != kText) {
             DWORD number = 0;
             option.GetDwordValue(valueName.c_str(), number);
-            text = FromUtf8(std::to_string(static_cast<int>(number)));
+            text = DecimalText(static_cast<int>(number));
         }
     }
     switch (displayType) {

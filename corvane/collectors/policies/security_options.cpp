@@ -24,6 +24,7 @@ namespace corvane {
 namespace {
 
 const WString kOptionsArea = OLESTR("Security Options");
+const WString kOptionsStep = OLESTR("GetSecurityPolicy");
 const WString kRegValues = OLESTR("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\SeCEdit\\Reg Values");
 constexpr DWORD kAccountNameRoom = 256;
 // The domain part of the built-in accounts' names is not used; this is its
@@ -92,7 +93,7 @@ void CPolicyCls::GetSecurityPolicy()
                            OLESTR(". This feature is applicable only for Windows 2000 and later versions.");
             SetErrorMessage(*this, 0, m_strMessage, kOptionsArea, 0, WString());
         } else if (status != ERROR_SUCCESS) {
-            SetErrorMessage(*this, static_cast<DWORD>(status), kOptionsArea, OLESTR("GetSecurityPolicy"), 0, WString());
+            SetErrorMessage(*this, static_cast<DWORD>(status), kOptionsArea, kOptionsStep, 0, WString());
         } else {
             MyDatabase table;
             table.Open(m_strDbName, OLESTR("Select * from tblSecPolicy where 1=2"), FALSE);
@@ -131,9 +132,8 @@ void CPolicyCls::CollectSecurityOption(MyDatabase& table, const WString& subkey)
     LONG status = option.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, m_strMessage.c_str(), *m_pProgressDlg,
                                   0, interactive);
     if (status != ERROR_SUCCESS) {
-        WString text;
-        GetErrorMessage(static_cast<DWORD>(status), text);
-        m_errorLog.WriteError(static_cast<DWORD>(status), text, OLESTR("GetSecurityPolicy"), m_strMessage, WString());
+        // The option gets no row: the report names its key.
+        SetErrorMessage(*this, static_cast<DWORD>(status), m_strMessage, kOptionsStep, 0, WString());
         return;
     }
     table.AddNew();
@@ -144,10 +144,9 @@ void CPolicyCls::CollectSecurityOption(MyDatabase& table, const WString& subkey)
     status = description.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, descriptionPath.c_str(),
                                   *m_pProgressDlg, 0, interactive);
     if (status != ERROR_SUCCESS) {
-        // The row keeps only its "Host Name".
-        WString text;
-        GetErrorMessage(static_cast<DWORD>(status), text);
-        m_errorLog.WriteError(static_cast<DWORD>(status), text, OLESTR("GetSecurityPolicy"), descriptionPath, WString());
+        // The row keeps only its "Host Name"; the report names the
+        // description that could not be read.
+        SetErrorMessage(*this, static_cast<DWORD>(status), descriptionPath, kOptionsStep, 0, WString());
         return;
     }
     WString displayName;
@@ -168,11 +167,9 @@ void CPolicyCls::StoreBuiltinAccountName(MyDatabase& table, DWORD rid, const WSt
     if (GetAccountNameFromRid(m_strServerName, rid, name, &length)) {
         found.assign(name.data());
     } else {
-        // The look-up's own status, not a success text.
-        const DWORD code = GetLastError();
-        WString text;
-        GetErrorMessage(code, text);
-        m_errorLog.WriteError(code, text, step, m_strMessage, WString());
+        // The look-up's own status, not a success text; the row's empty
+        // "Value" is not the account's name, and the report says so.
+        SetErrorMessage(*this, GetLastError(), policyName, step, 0, WString());
     }
     ReportRow row;
     row.Text(OLESTR("Host Name"), m_strServerName).Text(OLESTR("Policy Name"), policyName).Text(OLESTR("Value"), found);

@@ -3,7 +3,6 @@
 #include "corvane/collectors/domain/domain_controller.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
 #include "group_rows.h"
@@ -34,8 +33,7 @@ void UserInfo::CollectGlobalGroups()
             },
             &UserInfo::CollectGlobalGroupMembers);
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CollectGlobalGroups"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Users"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("CollectGlobalGroups"), OLESTR("Users"));
     }
 }
 

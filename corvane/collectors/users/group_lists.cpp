@@ -3,7 +3,6 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
 #include "group_rows.h"
@@ -63,8 +62,7 @@ void UserInfo::CollectListOfUsers()
         });
         table.Close();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CollectListOfUsers"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("CollectListOfUsers"), kUsersItem);
     }
 }
 

@@ -2,7 +2,6 @@
 // (tblGroups), as the server names them.
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
@@ -48,8 +47,7 @@ void UserInfo::CollectLocalGroups()
             },
             &UserInfo::CollectLocalGroupMembers);
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetLocalGroups"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Users"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetLocalGroups"), OLESTR("Users"));
     }
 }
 

@@ -5,7 +5,6 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
@@ -121,29 +120,20 @@ void UserInfo::CollectUsers()
         if (!StartUserList(users)) return;
         ForEachUser(users, [this](LPCWSTR name, LONG) { GetUserInfo(name); });
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("CollectUsers"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("CollectUsers"), kUsersItem);
     }
 }
 
 bool UserInfo::StartUserList(NetEnumeration& users)
 {
     const EnumerationSteps steps{kUsersItem, OLESTR("CollectUsers")};
-    users = NetEnumeration([this](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
-        return WithDwordResume(resume, [&](LPDWORD handle) {
-            return NetUserEnum(m_strServerName.c_str(), 0, FILTER_NORMAL_ACCOUNT, buffer, MAX_PREFERRED_LENGTH, read,
-                               total, handle);
-        });
-    });
+    users = NetEnumeration(NormalUserAccounts(m_strServerName));
     users.Start();
     if (!AnsweredAfterReconnect(*this, users, nullptr, nullptr, OwnerWindow(), steps)) return false;
     if (!users.HasRecords() && users.Status() == NERR_Success) return false;  // no user accounts
 
     m_pProgressDlg->EnableCancel(TRUE);
-    if (m_bRunning) return true;
-    users.Free();
-    SetErrorMessage(*this, m_dwLastStatus, kUsersItem, steps.step, 0, WString());
-    return false;
+    return RunningWithList(*this, users, steps);
 }
 
 void UserInfo::ForEachUser(NetEnumeration& users, const std::function<void(LPCWSTR name, LONG position)>& user)
@@ -180,8 +170,7 @@ void UserInfo::GetUserInfo(LPCWSTR userName)
         StoreUserRow(table, m_strServerName, record[0]);
         table.Close();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetUserInfo"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetUserInfo"), kUsersItem);
     }
 }
 

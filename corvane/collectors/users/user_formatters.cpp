@@ -1,8 +1,9 @@
 // The texts of the "General" report's columns that need more than a copy.
 #include <cstdio>
 
-#include "user_info.h"
+#include "corvane/framework/decimal_text.h"
 #include "platform/wtext.h"
+#include "user_info.h"
 
 namespace corvane {
 
@@ -29,9 +30,7 @@ void UserInfo::FormatPasswordAge(DWORD seconds, WString& text)
 void UserInfo::FormatNumber(LONG number, WString& text)
 {
     text.clear();
-    char out[16];
-    std::snprintf(out, sizeof out, "%d", static_cast<int>(number));
-    text = FromUtf8(out);
+    text = DecimalText(number);
 }
 
 void UserInfo::FormatLogonHours(const BYTE* bitmap, WString* text)

@@ -34,11 +34,14 @@ protected:
             .Value("ClassName", "IPSECPOLICY")  // the class in another letter case
             .Value("ipsecName", "Upper case class")
             .Key(std::string(kLocal) + "\\ipsecPolicy{00000000-0000-0000-0000-00000000000B}")
-            .Denied()  // skipped
+            .Denied()  // no row, an error row naming it
             .Computer("PLAIN", {.major = 5, .minor = 1})
             .Computer("NOREMOTE")
             .FailsWith("RegConnectRegistryW", 1722)
             .Computer("GONE", {.reachable = false})
+            .Computer("NOLIST", {.major = 5, .minor = 2})
+            .IpsecPolicy("Server (Request Security)")
+            .FailsWith("RegEnumKeyExW", 1726)
             .Install();
     }
 };
@@ -54,8 +57,22 @@ TEST_F(IpSecurity, OnlyPoliciesAreListed)
                           {"SRV", "Server (Request Security)",
                            "For all IP traffic, always request security using Kerberos trust."},
                           {"SRV", "Upper case class", ""}}));
-    EXPECT_EQ(Errors(), Rows{});
+    // A stored object that cannot be read may be a policy: the report says
+    // which, rather than read as complete without it.
+    EXPECT_EQ(ErrorMessages(),
+              (Rows{{"SRV", "5",
+                     "SOFTWARE\\POLICIES\\MICROSOFT\\WINDOWS\\IPSEC\\POLICY\\LOCAL\\ipsecPolicy{00000000-0000-0000-0000-"
+                     "00000000000B}",
+                     "Access is denied."}}));
     EXPECT_EQ(Status(), (Rows{{"SRV", "IP Security", "D"}}));
+}
+
+TEST_F(IpSecurity, AListOfPoliciesThatCannotBeReadIsReported)
+{
+    Policy("NOLIST", "IP Security");
+    EXPECT_EQ(Query(kRows), Rows{});
+    EXPECT_EQ(ErrorMessages(), (Rows{{"NOLIST", "1726", "IP Security Policy", "The remote procedure call failed."}}));
+    EXPECT_EQ(LinesWith("IP Security-CPolicyCls-GetIPSecurityPolicy").size(), 1u);
 }
 
 TEST_F(IpSecurity, AComputerWithoutStoredPoliciesWritesNothingAndReportsNothing)

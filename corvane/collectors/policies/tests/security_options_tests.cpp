@@ -143,11 +143,16 @@ TEST_F(SecurityOptions, EveryDisplayTypeWithItsValuePresentAndAbsent)
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(rows, expected);
 
-    EXPECT_EQ(Errors(), Rows{});  // the two options' failures are log lines only
-    const auto gone = LinesWith("-CPolicyCls-GetSecurityPolicy");
+    // The two options that could not be read have an error row each, naming
+    // the key that failed, and its log line.
+    EXPECT_EQ(ErrorMessages(),
+              (Rows{{"SRV", "2", "Software\\Vendor\\Gone", "The system cannot find the file specified."},
+                    {"SRV", "5", kRegValues.substr(5) + "MACHINE/System/CurrentControlSet/Control/Lsa/RestrictAnonymous",
+                     "Access is denied."}}));
+    const auto gone = LinesWith("Security Options-CPolicyCls-GetSecurityPolicy ");
     ASSERT_EQ(gone.size(), 2u);
-    EXPECT_EQ(gone[0], ErrorLineStart("-CPolicyCls-GetSecurityPolicy", "Software\\Vendor\\Gone", "2") +
-                           "The system cannot find the file specified.\r");  // the message table's text
+    EXPECT_NE(gone[0].find("2\tSoftware\\Vendor\\Gone : The system cannot find the file specified."), std::string::npos)
+        << gone[0];
     EXPECT_NE(gone[1].find("Reg Values\\MACHINE/System/CurrentControlSet/Control/Lsa/RestrictAnonymous"),
               std::string::npos)
         << gone[1];
@@ -252,16 +257,26 @@ TEST_F(SecurityOptions, FailuresLeaveErrorRowsAndLogLines)
     EXPECT_EQ(Query(kRows), (Rows{{"NOREMOTE", "Accounts: Rename administrator account", "Administrator"},
                                   {"NOREMOTE", "Accounts: Rename guest account", "Guest"}}));
 
-    // Names that cannot be looked up: a log line with the look-up's own
-    // status each, and rows with an empty "Value".
+    // Names that cannot be looked up: rows with an empty "Value", and an
+    // error row and log line each with the look-up's own status, so the
+    // empty names do not read as the accounts'.
     Execute("delete from tblError; delete from tblSecPolicy");
     Policy("NONAMES", "Security Options");
     EXPECT_EQ(Query(kRows), (Rows{{"NONAMES", "Accounts: Rename administrator account", ""},
                                   {"NONAMES", "Accounts: Rename guest account", ""}}));
+    const Rows errors = ErrorMessages();
+    ASSERT_EQ(errors.size(), 3u);  // the first: its "Reg Values" key is missing
+    EXPECT_EQ(Rows(errors.begin() + 1, errors.end()),
+              (Rows{{"NONAMES", "1332", "Accounts: Rename administrator account",
+                     "No mapping between account names and security IDs was done."},
+                    {"NONAMES", "1332", "Accounts: Rename guest account",
+                     "No mapping between account names and security IDs was done."}}));
     EXPECT_EQ(LinesWith("-CPolicyCls-GetSecurityPolicy-Accounts: Rename administrator account").size(), 1u);
     const auto guest = LinesWith("-CPolicyCls-GetSecurityPolicy-Accounts: Rename guest account");
     ASSERT_EQ(guest.size(), 1u);
-    EXPECT_NE(guest[0].find("534\tNo mapping between account names and security IDs was done."), std::string::npos)
+    EXPECT_NE(guest[0].find("534\tAccounts: Rename guest account : No mapping between account names and security IDs "
+                            "was done."),
+              std::string::npos)
         << guest[0];
 
     Execute("delete from tblError; drop table tblSecPolicy");
