@@ -230,45 +230,12 @@ public:
         std::memcpy(*prgbData, m_job.userData.data(), m_job.userData.size());
         return S_OK;
     }
-    STDMETHOD(SetErrorRetryCount)(WORD count) override
-    {
-        Lock lock(*m_lock);
-        m_job.errorRetryCount = count;
-        return S_OK;
-    }
-    STDMETHOD(GetErrorRetryCount)(WORD* count) override
-    {
-        Lock lock(*m_lock);
-        if (!count) return E_INVALIDARG;
-        *count = m_job.errorRetryCount;
-        return S_OK;
-    }
-    STDMETHOD(SetErrorRetryInterval)(WORD interval) override
-    {
-        Lock lock(*m_lock);
-        m_job.errorRetryInterval = interval;
-        return S_OK;
-    }
-    STDMETHOD(GetErrorRetryInterval)(WORD* interval) override
-    {
-        Lock lock(*m_lock);
-        if (!interval) return E_INVALIDARG;
-        *interval = m_job.errorRetryInterval;
-        return S_OK;
-    }
-    STDMETHOD(SetFlags)(DWORD dwFlags) override
-    {
-        Lock lock(*m_lock);
-        m_job.flags = dwFlags;
-        return S_OK;
-    }
-    STDMETHOD(GetFlags)(DWORD* pdwFlags) override
-    {
-        Lock lock(*m_lock);
-        if (!pdwFlags) return E_INVALIDARG;
-        *pdwFlags = m_job.flags;
-        return S_OK;
-    }
+    STDMETHOD(SetErrorRetryCount)(WORD count) override { return SetNumber(&JobFile::errorRetryCount, count); }
+    STDMETHOD(GetErrorRetryCount)(WORD* count) override { return GetNumber(&JobFile::errorRetryCount, count); }
+    STDMETHOD(SetErrorRetryInterval)(WORD interval) override { return SetNumber(&JobFile::errorRetryInterval, interval); }
+    STDMETHOD(GetErrorRetryInterval)(WORD* interval) override { return GetNumber(&JobFile::errorRetryInterval, interval); }
+    STDMETHOD(SetFlags)(DWORD dwFlags) override { return SetNumber(&JobFile::flags, dwFlags); }
+    STDMETHOD(GetFlags)(DWORD* pdwFlags) override { return GetNumber(&JobFile::flags, pdwFlags); }
     STDMETHOD(SetAccountInformation)(LPCWSTR pwszAccountName, LPCWSTR pwszPassword) override
     {
         Lock lock(*m_lock);
@@ -300,39 +267,11 @@ public:
         m_job.priority = dwPriority;
         return S_OK;
     }
-    STDMETHOD(GetPriority)(DWORD* pdwPriority) override
-    {
-        Lock lock(*m_lock);
-        if (!pdwPriority) return E_INVALIDARG;
-        *pdwPriority = m_job.priority;
-        return S_OK;
-    }
-    STDMETHOD(SetTaskFlags)(DWORD dwFlags) override
-    {
-        Lock lock(*m_lock);
-        m_job.taskFlags = dwFlags;
-        return S_OK;
-    }
-    STDMETHOD(GetTaskFlags)(DWORD* pdwFlags) override
-    {
-        Lock lock(*m_lock);
-        if (!pdwFlags) return E_INVALIDARG;
-        *pdwFlags = m_job.taskFlags;
-        return S_OK;
-    }
-    STDMETHOD(SetMaxRunTime)(DWORD dwMaxRunTimeMS) override
-    {
-        Lock lock(*m_lock);
-        m_job.maxRunTime = dwMaxRunTimeMS;
-        return S_OK;
-    }
-    STDMETHOD(GetMaxRunTime)(DWORD* pdwMaxRunTimeMS) override
-    {
-        Lock lock(*m_lock);
-        if (!pdwMaxRunTimeMS) return E_INVALIDARG;
-        *pdwMaxRunTimeMS = m_job.maxRunTime;
-        return S_OK;
-    }
+    STDMETHOD(GetPriority)(DWORD* pdwPriority) override { return GetNumber(&JobFile::priority, pdwPriority); }
+    STDMETHOD(SetTaskFlags)(DWORD dwFlags) override { return SetNumber(&JobFile::taskFlags, dwFlags); }
+    STDMETHOD(GetTaskFlags)(DWORD* pdwFlags) override { return GetNumber(&JobFile::taskFlags, pdwFlags); }
+    STDMETHOD(SetMaxRunTime)(DWORD dwMaxRunTimeMS) override { return SetNumber(&JobFile::maxRunTime, dwMaxRunTimeMS); }
+    STDMETHOD(GetMaxRunTime)(DWORD* pdwMaxRunTimeMS) override { return GetNumber(&JobFile::maxRunTime, pdwMaxRunTimeMS); }
 
     // ---- IPersistFile ----
     STDMETHOD(GetClassID)(CLSID* pClassID) override
@@ -371,6 +310,21 @@ private:
     {
         Lock lock(*m_lock);
         return CopyOut(m_job.*field, text);
+    }
+    template <class Field, class Value>
+    HRESULT SetNumber(Field JobFile::*field, Value value)
+    {
+        Lock lock(*m_lock);
+        m_job.*field = value;
+        return S_OK;
+    }
+    template <class Field, class Value>
+    HRESULT GetNumber(Field JobFile::*field, Value* value)
+    {
+        Lock lock(*m_lock);
+        if (!value) return E_INVALIDARG;
+        *value = m_job.*field;
+        return S_OK;
     }
 
     bool Bound() const { return m_place.folder != nullptr; }
