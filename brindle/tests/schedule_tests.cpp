@@ -152,6 +152,13 @@ struct Refused {
     const char16_t* text;
 };
 
+// The member and its numbers, so the case reads the same in every run.
+void PrintTo(const Refused& refused, std::ostream* out)
+{
+    for (const char16_t* c = refused.member; *c; ++c) *out << static_cast<char>(*c);
+    for (LONG n : refused.numbers) *out << ' ' << n;
+}
+
 class RefusedTrigger : public ScheduleTest, public testing::WithParamInterface<Refused> {};
 
 // Combinations SetTrigger refuses: the trigger stays as it was.
