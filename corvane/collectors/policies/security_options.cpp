@@ -136,8 +136,11 @@ void CPolicyCls::CollectSecurityOption(MyDatabase& table, const WString& subkey)
         SetErrorMessage(*this, static_cast<DWORD>(status), m_strMessage, kOptionsStep, 0, WString());
         return;
     }
-    table.AddNew();
-    UpdateTextColumn(table, OLESTR("Host Name"), m_strServerName);
+    // Saved column by column, as the option is read; a save the database
+    // refuses ends the row there (never the previous row's columns
+    // overwritten) and the report names the option.
+    PendingRow row(table);
+    row.SaveText(OLESTR("Host Name"), m_strServerName);
 
     const WString descriptionPath = kRegValues + OLESTR("\\") + subkey;
     CRemoteRegKey description;
@@ -147,14 +150,15 @@ void CPolicyCls::CollectSecurityOption(MyDatabase& table, const WString& subkey)
         // The row keeps only its "Host Name"; the report names the
         // description that could not be read.
         SetErrorMessage(*this, static_cast<DWORD>(status), descriptionPath, kOptionsStep, 0, WString());
-        return;
+    } else {
+        WString displayName;
+        description.GetStringValue(OLESTR("DisplayName"), displayName);
+        row.SaveText(OLESTR("Policy Name"), displayName);
+        DWORD displayType = 0;
+        description.GetDwordValue(OLESTR("DisplayType"), displayType);
+        row.SaveText(OLESTR("Value"), SecurityOptionText(option, description, valueName, displayType, m_strMessage));
     }
-    WString displayName;
-    description.GetStringValue(OLESTR("DisplayName"), displayName);
-    UpdateTextColumn(table, OLESTR("Policy Name"), displayName);
-    DWORD displayType = 0;
-    description.GetDwordValue(OLESTR("DisplayType"), displayType);
-    UpdateTextColumn(table, OLESTR("Value"), SecurityOptionText(option, description, valueName, displayType, m_strMessage));
+    if (row.Failed()) ReportRefusedRow(*this, subkey, OLESTR("tblSecPolicy"), kOptionsArea);
     description.CloseKeys();
     option.CloseKeys();
 }
@@ -173,7 +177,7 @@ void CPolicyCls::StoreBuiltinAccountName(MyDatabase& table, DWORD rid, const WSt
     }
     ReportRow row;
     row.Text(OLESTR("Host Name"), m_strServerName).Text(OLESTR("Policy Name"), policyName).Text(OLESTR("Value"), found);
-    AddDatabaseRow(table, row);
+    AddReportedRow(*this, table, OLESTR("tblSecPolicy"), row, policyName, kOptionsArea);
 }
 
 int CPolicyCls::GetAccountNameFromRid(const WString& serverName, DWORD rid, std::vector<WCHAR>& name, DWORD* length)

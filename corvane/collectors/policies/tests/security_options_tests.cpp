@@ -159,6 +159,38 @@ TEST_F(SecurityOptions, EveryDisplayTypeWithItsValuePresentAndAbsent)
     EXPECT_EQ(Status(), (Rows{{"SRV", "Security Options", "D"}}));
 }
 
+// A save the database refuses ends that option's row where it stood: the
+// rows before and after it keep their own columns, and the report names
+// the option, so the table does not read as complete.
+TEST_F(SecurityOptions, ARefusedRowIsReportedAndTheOthersKeepTheirColumns)
+{
+    Network().Install();
+    const std::string refused = "Audit: Audit the use of Backup and Restore privilege";
+    const std::string trigger = R"(create trigger refuse before update on tblSecPolicy when new."Policy Name" = ')" +
+                                refused + R"(' begin select raise(abort, 'refused'); end)";
+    Execute(trigger.c_str());
+    Policy("SRV", "Security Options");
+
+    Rows expected;
+    for (const Option& option : kOptions)
+        expected.push_back({"SRV", option.name == refused ? "NULL" : option.name,
+                            option.name == refused ? "NULL" : option.value});
+    expected.push_back({"SRV", "NULL", "NULL"});  // the option without a description
+    expected.push_back({"SRV", "Accounts: Rename administrator account", "Verwalter"});
+    expected.push_back({"SRV", "Accounts: Rename guest account", "Gast"});
+    Rows rows = Query(kRows);
+    std::sort(rows.begin(), rows.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rows, expected);
+
+    const Rows refusedRows =
+        Query(R"(select ErrorNumber, ErrorItemName, ErrorMessage from tblError where ErrorMessage like 'Couldn''t%')");
+    EXPECT_EQ(refusedRows, (Rows{{"0", "Security Options",
+                                  "Couldn't write MACHINE/System/CurrentControlSet/Control/Lsa/FullPrivilegeAuditing "
+                                  "to tblSecPolicy"}}));
+    EXPECT_EQ(Status(), (Rows{{"SRV", "Security Options", "D"}}));
+}
+
 struct System {
     const char* computer;
     sim::ComputerOptions options;
