@@ -87,7 +87,7 @@ void CPolicyCls::GetPasswordPolicy()
         length.Integer(OLESTR("Minimum password length (characters)"),
                        static_cast<LONG>(record->usrmod0_min_passwd_len));
         SetColumnsThenPosition(table, length, *m_pProgressDlg, 4);
-        table.Update();
+        if (!table.Update()) ReportRefusedRow(*this, kPasswordItem, OLESTR("tblPasswordPolicy"), kPasswordItem);
         table.Close();
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("GetPasswordPolicy"), kPasswordItem);
@@ -117,7 +117,7 @@ void CPolicyCls::GetAccountLockoutPolicy()
         window.Integer(OLESTR("Reset Account Lockout Counter After (minutes)"),
                        static_cast<LONG>(record->usrmod3_lockout_observation_window / kSecondsPerMinute));
         SetColumnsThenPosition(table, window, *m_pProgressDlg, 3);
-        table.Update();
+        if (!table.Update()) ReportRefusedRow(*this, kLockoutItem, OLESTR("tblLockoutPolicy"), kLockoutItem);
         table.Close();
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("GetAccountLockoutPolicy"), kLockoutItem);

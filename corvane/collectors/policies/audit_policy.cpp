@@ -85,7 +85,8 @@ void CPolicyCls::GetAuditPolicy()
                 .Text(OLESTR("Policy Name"), category.policyName)
                 .Text(OLESTR("Log Success"), YesNo((options & POLICY_AUDIT_EVENT_SUCCESS) != 0))
                 .Text(OLESTR("Log Failure"), YesNo((options & POLICY_AUDIT_EVENT_FAILURE) != 0));
-            AddDatabaseRow(table, row);
+            if (!AddDatabaseRow(table, row))
+                ReportRefusedRow(*this, category.policyName, OLESTR("tblAuditPolicy"), kAuditItem);
             m_pProgressDlg->SetPos(++position);
         }
         audit.reset();

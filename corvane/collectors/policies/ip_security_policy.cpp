@@ -72,7 +72,8 @@ void CPolicyCls::GetIPSecurityPolicy()
                 // ends the report through the handler with its error row.
                 MyDatabase table;
                 table.Open(m_strDbName, OLESTR("Select * from tblIPPolicy where 1=2"), FALSE);
-                AddDatabaseRow(table, row);
+                if (!AddDatabaseRow(table, row))
+                    ReportRefusedRow(*this, policyName, OLESTR("tblIPPolicy"), kIpsecItem);
                 table.Close();
             }
             object.CloseKeys();

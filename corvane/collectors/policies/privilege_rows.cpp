@@ -13,11 +13,15 @@ namespace corvane {
 
 namespace {
 
-bool StoreRow(MyDatabase& table, const WString& hostName, const WString& rightText, const WString& userName)
+// A row the database refuses is reported with the right's item, so the
+// list of holders does not read as complete.
+void StoreRow(CBaseInfo& collector, MyDatabase& table, const WString& hostName, const WString& rightText,
+              const WString& userName, const WString& failureStep)
 {
     ReportRow row;
     row.Text(OLESTR("Host Name"), hostName).Text(OLESTR("Privilege"), rightText).Text(OLESTR("User Name"), userName);
-    return AddDatabaseRow(table, row);
+    if (!AddDatabaseRow(table, row))
+        ReportRefusedRow(collector, OLESTR("Privilege:") + rightText, OLESTR("tblPrivileges"), failureStep);
 }
 
 }  // namespace
@@ -39,11 +43,11 @@ int WriteAccountsWithRight(CBaseInfo& collector, LSA_HANDLE policy, PLSA_UNICODE
     MyDatabase table;
     table.Open(collector.m_strDbName, OLESTR("Select * from tblPrivileges where 1=2"), FALSE);
     if (count == 0) {
-        StoreRow(table, hostName, rightText, OLESTR("None"));
+        StoreRow(collector, table, hostName, rightText, OLESTR("None"), failureStep);
     } else {
         for (ULONG i = 0; collector.m_bRunning && i < count; ++i) {
             GetAccountNameFromSid(collector.m_strMessage, hostName.c_str(), accounts[i].Sid);
-            StoreRow(table, hostName, rightText, collector.m_strMessage);
+            StoreRow(collector, table, hostName, rightText, collector.m_strMessage, failureStep);
         }
     }
     table.Close();

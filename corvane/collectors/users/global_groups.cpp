@@ -60,7 +60,7 @@ void UserInfo::CollectGlobalGroupMembers(const WString& group, LPCWSTR comment)
                 row.Text(OLESTR("Group Type"), OLESTR("Global"))
                     .Text(OLESTR("Account Name"), name)
                     .Text(OLESTR("Display Name"), name);
-                AddDatabaseRow(rows.Table(), row);
+                if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
             }
         });
     }
@@ -71,7 +71,7 @@ void UserInfo::CollectGlobalGroupMembers(const WString& group, LPCWSTR comment)
             .Text(OLESTR("Group Type"), OLESTR("Global"))
             .Text(OLESTR("Account Name"), OLESTR("None"))
             .Text(OLESTR("Display Name"), OLESTR("None"));
-        AddDatabaseRow(rows.Table(), row);
+        if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
     }
 }
 

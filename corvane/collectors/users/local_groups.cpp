@@ -74,7 +74,7 @@ void UserInfo::CollectLocalGroupMembers(const WString& group, LPCWSTR comment)
                 } else {
                     row.Text(OLESTR("Account Name"), OLESTR("Unknown Account"));
                 }
-                AddDatabaseRow(rows.Table(), row);
+                if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
             }
         });
     }
@@ -87,7 +87,7 @@ void UserInfo::CollectLocalGroupMembers(const WString& group, LPCWSTR comment)
             .Text(OLESTR("Group Type"), OLESTR("Local"))
             .Text(OLESTR("Account Name"), OLESTR("None"));
         if (comment) row.Text(OLESTR("Membership Group Description"), comment);
-        AddDatabaseRow(rows.Table(), row);
+        if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
     }
 }
 

@@ -51,7 +51,8 @@ WString LogonServer(LPCWSTR server)
 
 // The row's columns in the order they are set, in the six parts that are
 // each saved (Update) before the next is set.
-void StoreUserRow(MyDatabase& table, const WString& hostName, const USER_INFO_3& user)
+// False when the database refused a save (the row holds what came before).
+bool StoreUserRow(MyDatabase& table, const WString& hostName, const USER_INFO_3& user)
 {
     ReportRow names;
     names.Text(OLESTR("Host Name"), hostName)
@@ -100,14 +101,12 @@ void StoreUserRow(MyDatabase& table, const WString& hostName, const USER_INFO_3&
     ReportRow logonHours;
     logonHours.Text(OLESTR("Logon Hours"), hours);
 
-    // On an open table a row that could not be begun is not set: the
-    // values would go into another row.  On one that never opened, the
-    // first save raises and ends this user.
-    if (!table.AddNew() && table.IsOpen()) return;
-    for (const ReportRow* part : {&names, &paths, &account, &machines, &logonTimes, &logonHours}) {
-        SetColumns(table, *part);
-        table.Update();
-    }
+    // Saved part by part; on a table that never opened, the first save
+    // raises and ends this user.
+    PendingRow row(table);
+    for (const ReportRow* part : {&names, &paths, &account, &machines, &logonTimes, &logonHours})
+        row.SaveColumns(*part);
+    return !row.Failed();
 }
 
 }  // namespace
@@ -167,7 +166,8 @@ void UserInfo::GetUserInfo(LPCWSTR userName)
         table.Open(m_strDbName, OLESTR("Select * from tblUserMain where 1=2"), FALSE);
         if (!table.IsOpen())
             m_errorLog.WriteLine(OLESTR("Could not open Database MirelUser.mirel, in GetUserInfo function"));
-        StoreUserRow(table, m_strServerName, record[0]);
+        if (!StoreUserRow(table, m_strServerName, record[0]))
+            ReportRefusedRow(*this, OLESTR("User Info. of ") + user, OLESTR("tblUserMain"), kUsersItem);
         table.Close();
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("GetUserInfo"), kUsersItem);
