@@ -10,6 +10,7 @@
 #include "platform/service.h"
 #include "platform/sim/gate.h"
 #include "platform/sim/handle_table.h"
+#include "platform/sim/records.h"
 
 namespace {
 
@@ -65,8 +66,6 @@ bool Listed(const Service& service, DWORD types, DWORD states)
     const bool active = service.state != SERVICE_STOPPED;
     return active ? (states & SERVICE_ACTIVE) != 0 : (states & SERVICE_INACTIVE) != 0;
 }
-
-size_t TextBytes(const WString& text) { return (text.size() + 1) * sizeof(WCHAR); }
 
 size_t EntryBytes(const Service& service)
 {
@@ -183,16 +182,17 @@ BOOL WINAPI EnumServicesStatusW(SC_HANDLE hSCManager, DWORD dwServiceType, DWORD
 
     // The resume handle is the index of the next entry to hand out.
     size_t next = lpResumeHandle ? std::min<size_t>(*lpResumeHandle, listed.size()) : 0;
-    // Records from the start of the buffer, their texts from its end.
+    // Records from the start of the buffer, their texts from its end (its
+    // last whole character, so an odd size leaves every text aligned).
     BYTE* const start = reinterpret_cast<BYTE*>(lpServices);
-    BYTE* end = start ? start + cbBufSize : nullptr;
+    BYTE* end = start ? start + (cbBufSize & ~DWORD{1}) : nullptr;
     size_t used = 0;
     DWORD returned = 0;
     while (next < listed.size()) {
         const Service& service = *listed[next];
         if (partial.partial && returned >= partial.partialEntries) break;
         const size_t bytes = EntryBytes(service);
-        if (used + bytes > cbBufSize) break;
+        if (used + bytes > (cbBufSize & ~DWORD{1})) break;
         ENUM_SERVICE_STATUSW& entry = lpServices[returned];
         entry.lpServiceName = PlaceText(end, *service.name);
         entry.lpDisplayName = PlaceText(end, *service.displayName);

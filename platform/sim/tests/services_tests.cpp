@@ -362,6 +362,27 @@ TEST_F(ServiceListing, AShortBatchFaultHandsOutPartOfTheList)
     EXPECT_EQ(N(entries[0].lpServiceName), "A");
 }
 
+// A buffer of an odd size: the texts still start on whole characters.
+TEST_F(ServiceListing, AnOddBufferSizeKeepsTheTextsAligned)
+{
+    sim::NetworkBuilder builder;
+    builder.Workgroup("W").Computer("HERE").Service("A").Service("B");
+    builder.Install();
+    ServiceHandle manager(OpenSCManagerW(nullptr, nullptr, SC_MANAGER_ENUMERATE_SERVICE));
+    std::vector<BYTE> buffer(4096);
+    auto* entries = reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer.data());
+    DWORD needed = 0, returned = 0, resume = 0;
+    ASSERT_TRUE(EnumServicesStatusW(manager.handle(), SERVICE_WIN32, SERVICE_STATE_ALL, entries, 4095, &needed,
+                                    &returned, &resume));
+    ASSERT_EQ(returned, 2u);
+    for (DWORD i = 0; i < returned; ++i) {
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(entries[i].lpServiceName) % sizeof(WCHAR), 0u);
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(entries[i].lpDisplayName) % sizeof(WCHAR), 0u);
+        EXPECT_LE(reinterpret_cast<BYTE*>(entries[i].lpServiceName) + 2 * sizeof(WCHAR), buffer.data() + 4095);
+    }
+    EXPECT_EQ(N(entries[1].lpServiceName), "B");
+}
+
 class RemoteAccess : public SimTest {};
 
 TEST_F(RemoteAccess, TheLocalComputersConnectionsThroughTheSizeProtocol)
