@@ -19,8 +19,8 @@ constexpr HRESULT FailureCode(DWORD code)
 }
 
 // The description of `code`: the system's message text without its line
-// break ("This Computer Name is Invalid" for 2351, in either form), empty
-// when the system has none.
+// break, or netmsg.dll's for a network status ("This Computer Name is
+// Invalid" for 2351, in either form), empty when neither has one.
 WString FailureText(DWORD code);
 
 // Sets the error information for `code` (cleared when the description is

@@ -1,10 +1,11 @@
 // JobScheduler through COM: creating, listing, starting, stopping and
 // deleting tasks; the computers it reaches and how it fails.
+#include "brindle/error_report.h"
 #include "brindle_testing.h"
-
 #include "platform/kernel.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
+#include "platform/sim/network.h"
 
 namespace brindle_testing {
 namespace {
@@ -30,8 +31,16 @@ using JobSchedulerTest = BrindleTest;
 
 std::vector<VARIANT> TaskExArgs(const char16_t* name, LONG runType, VARIANT time, VARIANT date, VARIANT end = Missing())
 {
-    return {Text(name), Text(u"C:\\tools\\backup.exe"), Text(u"/full"), Text(u"system"), Text(u"ignored"),
-            I4(runType), time, date, end, Missing()};
+    return {Text(name),
+            Text(u"C:\\tools\\backup.exe"),
+            Text(u"/full"),
+            Text(u"system"),
+            Text(u"ignored"),
+            I4(runType),
+            time,
+            date,
+            end,
+            Missing()};
 }
 
 TEST_F(JobSchedulerTest, ListOfAnEmptyTasksFolderIsAnEmptyArray)
@@ -248,6 +257,24 @@ TEST_F(JobSchedulerTest, ErrorInformationNamesJobSchedulerForEveryClass)
     Outcome outcome = CallByName(schedule.pdispVal, u"StartDate", {Text(u"2/30/2012")}, &ignored, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(outcome.scode, E_INVALIDARG);
     EXPECT_EQ(outcome.source, "Brindle.JobScheduler.1");
+}
+
+TEST(FailureTexts, NetworkStatusesHaveTheirTextsToo)
+{
+    sim::NetworkBuilder().Workgroup("W").Computer("HERE").Install();
+    struct Case {
+        DWORD code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, "Access is denied."},
+        {NERR_UserNotFound, "The user name could not be found."},  // from netmsg.dll
+        {static_cast<DWORD>(HRESULT_FROM_WIN32(NERR_InvalidComputer)), "This Computer Name is Invalid"},
+        {NERR_InvalidComputer, "This Computer Name is Invalid"},
+        {0x2BADF00D, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToUtf8(brindle::FailureText(c.code)), c.text) << c.code;
+    sim::ResetNetwork();
 }
 
 }  // namespace
