@@ -10,8 +10,8 @@ namespace brindle {
 namespace {
 
 // The weekDays value of each day bit, in weekDays order (MONDAY = 0 ... SUNDAY = 6).
-constexpr WORD kWeekDayBits[] = {TASK_MONDAY, TASK_TUESDAY,  TASK_WEDNESDAY, TASK_THURSDAY,
-                                 TASK_FRIDAY, TASK_SATURDAY, TASK_SUNDAY};
+constexpr WORD kWeekDayBits[] = {TASK_MONDAY,   TASK_TUESDAY,  TASK_WEDNESDAY, TASK_THURSDAY,
+                                 TASK_FRIDAY,   TASK_SATURDAY, TASK_SUNDAY};
 
 LONG WeekDayOf(WORD bit)
 {
@@ -26,7 +26,8 @@ bool SingleBit(WORD bits) { return bits != 0 && (bits & (bits - 1)) == 0; }
 
 HRESULT CreateSchedule(comrt::ComPtr<ITaskTrigger> trigger, IDispatch** out)
 {
-    return comrt::ComObject<Schedule>::CreateInstance(IID_IDispatch, reinterpret_cast<void**>(out), std::move(trigger));
+    return comrt::ComObject<Schedule>::CreateInstance(IID_IDispatch, reinterpret_cast<void**>(out),
+                                                      std::move(trigger));
 }
 
 void* Schedule::InternalQueryInterface(REFIID riid)

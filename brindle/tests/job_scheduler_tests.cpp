@@ -1,7 +1,8 @@
 // JobScheduler through COM: creating, listing, starting, stopping and
 // deleting tasks; the computers it reaches and how it fails.
-#include "brindle/error_report.h"
 #include "brindle_testing.h"
+
+#include "brindle/error_report.h"
 #include "platform/kernel.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
@@ -31,16 +32,8 @@ using JobSchedulerTest = BrindleTest;
 
 std::vector<VARIANT> TaskExArgs(const char16_t* name, LONG runType, VARIANT time, VARIANT date, VARIANT end = Missing())
 {
-    return {Text(name),
-            Text(u"C:\\tools\\backup.exe"),
-            Text(u"/full"),
-            Text(u"system"),
-            Text(u"ignored"),
-            I4(runType),
-            time,
-            date,
-            end,
-            Missing()};
+    return {Text(name), Text(u"C:\\tools\\backup.exe"), Text(u"/full"), Text(u"system"), Text(u"ignored"),
+            I4(runType), time, date, end, Missing()};
 }
 
 TEST_F(JobSchedulerTest, ListOfAnEmptyTasksFolderIsAnEmptyArray)

@@ -26,8 +26,8 @@ TEST_F(JobTest, SetFlagsAddsOrReplaces)
     Get(job.pdispVal, u"SetFlags", {Text(u"DELETE_JOB_WHEN_DONE"), I4(1)});
     Get(job.pdispVal, u"SetFlags", {Text(u" DISABLE_JOB |WAKE_COMPUTER_TO_RUN "), I4(0)});
     Save();
-    EXPECT_EQ(JobFileOf("Task.job").flags,
-              static_cast<uint32_t>(TASK_FLAG_DELETE_WHEN_DONE | TASK_FLAG_DISABLED | TASK_FLAG_SYSTEM_REQUIRED));
+    EXPECT_EQ(JobFileOf("Task.job").flags, static_cast<uint32_t>(TASK_FLAG_DELETE_WHEN_DONE | TASK_FLAG_DISABLED |
+                                                                 TASK_FLAG_SYSTEM_REQUIRED));
     EXPECT_EQ(JobFileOf("Task.job").maxRunTime, 0xFFFFFFFFu);
     Get(job.pdispVal, u"SetFlags", {Text(u"DISABLE_JOB|WAKE_COMPUTER_TO_RUN"), I4(1)});
     Var enabled, disabled;
@@ -155,10 +155,10 @@ TEST_F(JobTest, PermissionsOfTheJobFile)
         SafeArrayGetElement(list.parray, &index, &item);
         texts.push_back(ToUtf8(item.bstrVal));
     }
-    EXPECT_EQ(texts,
-              (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
-                                        "NT AUTHORITY\\SYSTEM - Read", "NT AUTHORITY\\Authenticated Users - Change",
-                                        "BUILTIN\\Backup Operators - Special Access (D)"}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
+                                               "NT AUTHORITY\\SYSTEM - Read",
+                                               "NT AUTHORITY\\Authenticated Users - Change",
+                                               "BUILTIN\\Backup Operators - Special Access (D)"}));
     // A name ending in .JOB is the file's own name.
     Var open = Get(scheduler.Get(), u"EditTask", {Text(u"Open.JOB")});
     EXPECT_EQ(Names(Get(open.pdispVal, u"GetPermissions", {Ref(count)})),

@@ -197,8 +197,7 @@ DWORD NamedFileSecurity(const WCHAR* name, std::string& descriptor)
     ObjectLocation object;
     if (DWORD status = LocateObject(View(name), "GetNamedSecurityInfoW", true, object)) {
         // The scheduler's job files are not in the described file system.
-        if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND)
-            TaskFolderSecurity(name, status, descriptor);
+        if (status == ERROR_FILE_NOT_FOUND || status == ERROR_PATH_NOT_FOUND) TaskFolderSecurity(name, status, descriptor);
         return status;
     }
     if (object.SecurityDenied()) return ERROR_ACCESS_DENIED;
