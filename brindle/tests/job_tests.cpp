@@ -6,6 +6,19 @@
 namespace brindle_testing {
 namespace {
 
+// The texts of a list of `count` elements; "(empty)" for an element
+// without one (an entry whose account is unknown).
+std::vector<std::string> Elements(const VARIANT& list, LONG count)
+{
+    std::vector<std::string> texts;
+    for (LONG index = 0; index < count; ++index) {
+        Var item;
+        SafeArrayGetElement(list.parray, &index, &item);
+        texts.push_back(item.vt == VT_BSTR ? ToUtf8(item.bstrVal) : item.vt == VT_EMPTY ? "(empty)" : "?");
+    }
+    return texts;
+}
+
 class JobTest : public BrindleTest {
 protected:
     // A new task (one daily trigger), opened: the Job object.
@@ -143,22 +156,11 @@ TEST_F(JobTest, PermissionsOfTheJobFile)
     Var job = Get(scheduler.Get(), u"EditTask", {Text(u"Locked")});
     Var count;
     Var list = Get(job.pdispVal, u"GetPermissions", {Ref(count)});
-    EXPECT_EQ(count.lVal, 6);
-    LONG index = 5;
-    Var unknown;
-    SafeArrayGetElement(list.parray, &index, &unknown);
-    EXPECT_EQ(unknown.vt, VT_EMPTY);
-    index = 0;
-    std::vector<std::string> texts;
-    for (; index < 5; ++index) {
-        Var item;
-        SafeArrayGetElement(list.parray, &index, &item);
-        texts.push_back(ToUtf8(item.bstrVal));
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
-                                               "NT AUTHORITY\\SYSTEM - Read",
-                                               "NT AUTHORITY\\Authenticated Users - Change",
-                                               "BUILTIN\\Backup Operators - Special Access (D)"}));
+    ASSERT_EQ(count.lVal, 6);
+    EXPECT_EQ(Elements(list, 6),
+              (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
+                                        "NT AUTHORITY\\SYSTEM - Read", "NT AUTHORITY\\Authenticated Users - Change",
+                                        "BUILTIN\\Backup Operators - Special Access (D)", "(empty)"}));
     // A name ending in .JOB is the file's own name.
     Var open = Get(scheduler.Get(), u"EditTask", {Text(u"Open.JOB")});
     EXPECT_EQ(Names(Get(open.pdispVal, u"GetPermissions", {Ref(count)})),
@@ -180,14 +182,8 @@ TEST_F(JobTest, EveryFormOfAllowAndDenyHasItsWordAndOtherEntriesStayEmpty)
     // audit entry allows and denies nothing, and keeps its place empty.
     Var list = Get(job.pdispVal, u"GetPermissions", {Ref(count)});
     ASSERT_EQ(count.lVal, 3);
-    std::vector<std::string> texts;
-    for (LONG index = 0; index < 3; ++index) {
-        Var item;
-        SafeArrayGetElement(list.parray, &index, &item);
-        texts.push_back(item.vt == VT_BSTR ? ToUtf8(item.bstrVal) : item.vt == VT_EMPTY ? "(empty)" : "?");
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"BUILTIN\\Users - No Access", "BUILTIN\\Administrators - Full Control",
-                                               "(empty)"}));
+    EXPECT_EQ(Elements(list, 3), (std::vector<std::string>{"BUILTIN\\Users - No Access",
+                                                           "BUILTIN\\Administrators - Full Control", "(empty)"}));
 }
 
 TEST_F(JobTest, ARemoteComputersOwnAccountsAreNamedByThatComputer)
