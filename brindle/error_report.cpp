@@ -2,9 +2,8 @@
 
 #include "brindle/ibrindle.h"
 #include "platform/atl.h"
-#include "platform/handles.h"
-#include "platform/kernel.h"
 #include "platform/netapi.h"
+#include "status_text/status_text.h"
 
 namespace brindle {
 
@@ -14,15 +13,7 @@ WString FailureText(DWORD code)
 {
     if (code == NERR_InvalidComputer || code == static_cast<DWORD>(HRESULT_FROM_WIN32(NERR_InvalidComputer)))
         return OLESTR("This Computer Name is Invalid");
-    platform::LocalMemory<WCHAR> text;
-    DWORD length = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                      FORMAT_MESSAGE_IGNORE_INSERTS,
-                                  nullptr, code, 0, reinterpret_cast<LPWSTR>(text.put()), 0, nullptr);
-    if (length == 0 || !text) return WString();
-    WString description(text.get(), length);
-    while (!description.empty() && (description.back() == OLESTR('\n') || description.back() == OLESTR('\r')))
-        description.pop_back();
-    return description;
+    return status_text::StatusText(code);
 }
 
 HRESULT ReportFailure(DWORD code) noexcept

@@ -3,6 +3,8 @@
 // text for the failure code, and the code with the bits 0x80040000.
 #pragma once
 
+#include <new>
+
 #include "platform/wintypes.h"
 
 namespace brindle {
@@ -17,8 +19,8 @@ constexpr HRESULT FailureCode(DWORD code)
 }
 
 // The description of `code`: the system's message text without its line
-// break ("This Computer Name is Invalid" for 2351, in either form), empty
-// when the system has none.
+// break, or netmsg.dll's for a network status ("This Computer Name is
+// Invalid" for 2351, in either form), empty when neither has one.
 WString FailureText(DWORD code);
 
 // Sets the error information for `code` (cleared when the description is
@@ -28,12 +30,17 @@ HRESULT ReportFailure(DWORD code) noexcept;
 // from an object): the error information is cleared.
 HRESULT PlainFailure(HRESULT code) noexcept;
 
-// Runs a member's work, turning what it throws into a reported failure.
+// Runs a member's work, turning what it throws into a reported failure:
+// E_OUTOFMEMORY when memory ran out, E_FAIL for anything else.  Every COM
+// member of the three classes runs its work through it, so no C++
+// exception crosses the COM boundary.
 template <class Work>
 HRESULT Guarded(Work work) noexcept
 {
     try {
         return work();
+    } catch (const std::bad_alloc&) {
+        return ReportFailure(static_cast<DWORD>(E_OUTOFMEMORY));
     } catch (...) {
         return ReportFailure(static_cast<DWORD>(E_FAIL));
     }

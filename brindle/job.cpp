@@ -2,11 +2,12 @@
 
 #include "brindle/error_report.h"
 #include "brindle/job_texts.h"
-#include "brindle/scheduler_access.h"
 #include "brindle/schedule.h"
+#include "brindle/scheduler_access.h"
 #include "brindle/time_date.h"
 #include "brindle/trigger_fill.h"
 #include "brindle/variant_values.h"
+#include "platform/handles.h"
 
 namespace brindle {
 namespace {
@@ -17,12 +18,10 @@ HRESULT GetTaskText(Getter getter, BSTR* pVal)
 {
     if (!pVal) return PlainFailure(E_POINTER);
     *pVal = nullptr;
-    LPWSTR text = nullptr;
-    HRESULT hr = getter(&text);
+    platform::TaskMemory<WCHAR> text;  // freed however the copy ends
+    HRESULT hr = getter(text.put());
     if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    WString copy = text ? WString(text) : WString();
-    CoTaskMemFree(text);
-    return PutBstr(copy, pVal);
+    return PutBstr(text ? WString(text.get()) : WString(), pVal);
 }
 
 HRESULT Check(HRESULT hr) { return FAILED(hr) ? ReportFailure(static_cast<DWORD>(hr)) : S_OK; }
@@ -54,87 +53,113 @@ void* Job::InternalQueryInterface(REFIID riid)
 
 HRESULT Job::get_Account(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetAccountInformation(text); }, pVal);
+    return Guarded(
+        [&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetAccountInformation(text); }, pVal); });
 }
 
 HRESULT Job::put_Account(BSTR newVal)
 {
-    if (!newVal) return S_OK;
-    return Check(m_pTask->SetAccountInformation(newVal, OLESTR("")));
+    return Guarded([&] {
+        if (!newVal) return S_OK;
+        return Check(m_pTask->SetAccountInformation(newVal, OLESTR("")));
+    });
 }
 
 HRESULT Job::put_Password(BSTR newVal)
 {
-    LPWSTR account = nullptr;
-    HRESULT hr = m_pTask->GetAccountInformation(&account);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    hr = m_pTask->SetAccountInformation(account, newVal ? newVal : OLESTR(""));
-    CoTaskMemFree(account);
-    return Check(hr);
+    return Guarded([&] {
+        platform::TaskMemory<WCHAR> account;
+        HRESULT hr = m_pTask->GetAccountInformation(account.put());
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        return Check(m_pTask->SetAccountInformation(account.get(), newVal ? newVal : OLESTR("")));
+    });
 }
 
 HRESULT Job::get_ApplicationName(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetApplicationName(text); }, pVal);
+    return Guarded([&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetApplicationName(text); }, pVal); });
 }
-HRESULT Job::put_ApplicationName(BSTR newVal) { return newVal ? Check(m_pTask->SetApplicationName(newVal)) : S_OK; }
+HRESULT Job::put_ApplicationName(BSTR newVal)
+{
+    return Guarded([&] { return newVal ? Check(m_pTask->SetApplicationName(newVal)) : S_OK; });
+}
 HRESULT Job::get_Parameters(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetParameters(text); }, pVal);
+    return Guarded([&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetParameters(text); }, pVal); });
 }
-HRESULT Job::put_Parameters(BSTR newVal) { return newVal ? Check(m_pTask->SetParameters(newVal)) : S_OK; }
+HRESULT Job::put_Parameters(BSTR newVal)
+{
+    return Guarded([&] { return newVal ? Check(m_pTask->SetParameters(newVal)) : S_OK; });
+}
 HRESULT Job::get_WorkingFolder(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetWorkingDirectory(text); }, pVal);
+    return Guarded([&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetWorkingDirectory(text); }, pVal); });
 }
-HRESULT Job::put_WorkingFolder(BSTR newVal) { return newVal ? Check(m_pTask->SetWorkingDirectory(newVal)) : S_OK; }
+HRESULT Job::put_WorkingFolder(BSTR newVal)
+{
+    return Guarded([&] { return newVal ? Check(m_pTask->SetWorkingDirectory(newVal)) : S_OK; });
+}
 HRESULT Job::get_Comment(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetComment(text); }, pVal);
+    return Guarded([&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetComment(text); }, pVal); });
 }
-HRESULT Job::put_Comment(BSTR newVal) { return newVal ? Check(m_pTask->SetComment(newVal)) : S_OK; }
+HRESULT Job::put_Comment(BSTR newVal)
+{
+    return Guarded([&] { return newVal ? Check(m_pTask->SetComment(newVal)) : S_OK; });
+}
 HRESULT Job::get_Creator(BSTR* pVal)
 {
-    return GetTaskText([&](LPWSTR* text) { return m_pTask->GetCreator(text); }, pVal);
+    return Guarded([&] { return GetTaskText([&](LPWSTR* text) { return m_pTask->GetCreator(text); }, pVal); });
 }
-HRESULT Job::put_Creator(BSTR newVal) { return newVal ? Check(m_pTask->SetCreator(newVal)) : S_OK; }
+HRESULT Job::put_Creator(BSTR newVal)
+{
+    return Guarded([&] { return newVal ? Check(m_pTask->SetCreator(newVal)) : S_OK; });
+}
 
 // ---- Run times, status, results ----
 
 HRESULT Job::get_NextRunTime(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    SYSTEMTIME time{};
-    HRESULT hr = m_pTask->GetNextRunTime(&time);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    return PutBstr(RunTimeText(time), pVal);
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        SYSTEMTIME time{};
+        HRESULT hr = m_pTask->GetNextRunTime(&time);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        return PutBstr(RunTimeText(time), pVal);
+    });
 }
 
 HRESULT Job::get_LastRunTime(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    SYSTEMTIME time{};
-    HRESULT hr = m_pTask->GetMostRecentRunTime(&time);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    return PutBstr(RunTimeText(time), pVal);
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        SYSTEMTIME time{};
+        HRESULT hr = m_pTask->GetMostRecentRunTime(&time);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        return PutBstr(RunTimeText(time), pVal);
+    });
 }
 
 HRESULT Job::get_Status(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    HRESULT status = S_OK;
-    HRESULT hr = m_pTask->GetStatus(&status);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    return PutBstr(StatusName(status), pVal);
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        HRESULT status = S_OK;
+        HRESULT hr = m_pTask->GetStatus(&status);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        return PutBstr(StatusName(status), pVal);
+    });
 }
 
 HRESULT Job::get_LastResult(VARIANT* pVal)
 {
-    DWORD exitCode = 0;
-    HRESULT hr = m_pTask->GetExitCode(&exitCode);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    PutNumber(static_cast<LONG>(exitCode), pVal);
-    return S_OK;
+    return Guarded([&] {
+        DWORD exitCode = 0;
+        HRESULT hr = m_pTask->GetExitCode(&exitCode);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        PutNumber(static_cast<LONG>(exitCode), pVal);
+        return S_OK;
+    });
 }
 
 HRESULT Job::GetLastRunStatus(VARIANT* pvarStatus, VARIANT* pvarStatusDescription)
@@ -152,46 +177,57 @@ HRESULT Job::GetLastRunStatus(VARIANT* pvarStatus, VARIANT* pvarStatusDescriptio
 
 HRESULT Job::GetMaxRunTime(VARIANT* pvarHours, VARIANT* pvarMinutes)
 {
-    PutNumber(0, pvarHours);
-    PutNumber(0, pvarMinutes);
-    DWORD milliseconds = 0;
-    HRESULT hr = m_pTask->GetMaxRunTime(&milliseconds);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    if (milliseconds != 0) {
-        PutNumber(static_cast<LONG>(milliseconds / 3600000), pvarHours);
-        PutNumber(static_cast<LONG>((milliseconds % 3600000) / 60000), pvarMinutes);
-    }
-    return S_OK;
+    return Guarded([&] {
+        PutNumber(0, pvarHours);
+        PutNumber(0, pvarMinutes);
+        DWORD milliseconds = 0;
+        HRESULT hr = m_pTask->GetMaxRunTime(&milliseconds);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        if (milliseconds != 0) {
+            PutNumber(static_cast<LONG>(milliseconds / 3600000), pvarHours);
+            PutNumber(static_cast<LONG>((milliseconds % 3600000) / 60000), pvarMinutes);
+        }
+        return S_OK;
+    });
 }
 
 HRESULT Job::SetMaxRunTime(LONG lHours, LONG lMinutes)
 {
-    if (lHours <= 0 && lMinutes <= 0) return S_OK;
-    const long long total = static_cast<long long>(lHours) * 3600000 + static_cast<long long>(lMinutes) * 60000;
-    // Beyond 32 bits (or below 0) the time would wrap: the longest limited time is kept instead.
-    const DWORD milliseconds = total < 0 ? 0 : total >= 0xFFFFFFFFll ? 0xFFFFFFFEu : static_cast<DWORD>(total);
-    return Check(m_pTask->SetMaxRunTime(milliseconds));
+    return Guarded([&] {
+        if (lHours <= 0 && lMinutes <= 0) return S_OK;
+        const long long total = static_cast<long long>(lHours) * 3600000 + static_cast<long long>(lMinutes) * 60000;
+        // Beyond 32 bits (or below 0) the time would wrap: the longest limited time is kept instead.
+        const DWORD milliseconds = total < 0 ? 0 : total >= 0xFFFFFFFFll ? 0xFFFFFFFEu : static_cast<DWORD>(total);
+        return Check(m_pTask->SetMaxRunTime(milliseconds));
+    });
 }
 
 HRESULT Job::SetTaskIdleTime(LONG lIdleWait, LONG lMaximumWait)
 {
-    if (lIdleWait < 1 && lMaximumWait < 1) return S_OK;
-    DWORD flags = 0;
-    HRESULT hr = m_pTask->GetFlags(&flags);
-    if (FAILED(hr)) return PlainFailure(hr);
-    if (FAILED(hr = m_pTask->SetFlags(flags | TASK_FLAG_START_ONLY_IF_IDLE))) return ReportFailure(static_cast<DWORD>(hr));
-    auto clamp = [](LONG minutes) { return static_cast<WORD>(minutes < 0 ? 0 : minutes > 0xFFFF ? 0xFFFF : minutes); };
-    return Check(m_pTask->SetIdleWait(clamp(lIdleWait), clamp(lMaximumWait)));
+    return Guarded([&] {
+        if (lIdleWait < 1 && lMaximumWait < 1) return S_OK;
+        DWORD flags = 0;
+        HRESULT hr = m_pTask->GetFlags(&flags);
+        if (FAILED(hr)) return PlainFailure(hr);
+        if (FAILED(hr = m_pTask->SetFlags(flags | TASK_FLAG_START_ONLY_IF_IDLE)))
+            return ReportFailure(static_cast<DWORD>(hr));
+        auto clamp = [](LONG minutes) {
+            return static_cast<WORD>(minutes < 0 ? 0 : minutes > 0xFFFF ? 0xFFFF : minutes);
+        };
+        return Check(m_pTask->SetIdleWait(clamp(lIdleWait), clamp(lMaximumWait)));
+    });
 }
 
 HRESULT Job::GetTaskIdleTime(VARIANT* pvarIdleWait, VARIANT* pvarMaximumWait)
 {
-    WORD idle = 0, deadline = 0;
-    HRESULT hr = m_pTask->GetIdleWait(&idle, &deadline);
-    if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
-    PutNumber(idle, pvarIdleWait);
-    PutNumber(deadline, pvarMaximumWait);
-    return S_OK;
+    return Guarded([&] {
+        WORD idle = 0, deadline = 0;
+        HRESULT hr = m_pTask->GetIdleWait(&idle, &deadline);
+        if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
+        PutNumber(idle, pvarIdleWait);
+        PutNumber(deadline, pvarMaximumWait);
+        return S_OK;
+    });
 }
 
 // ---- Schedules ----
@@ -290,10 +326,9 @@ HRESULT Job::GetSchedules(VARIANT* pvarNumberOfSchedules, VARIANT* pvarSchedules
         if (count == 0) return S_OK;
         std::vector<std::optional<WString>> texts;
         for (WORD i = 0; i < count; ++i) {
-            LPWSTR text = nullptr;
-            if (FAILED(hr = m_pTask->GetTriggerString(i, &text))) return ReportFailure(static_cast<DWORD>(hr));
-            texts.emplace_back(WString(text ? text : OLESTR("")));
-            CoTaskMemFree(text);
+            platform::TaskMemory<WCHAR> text;
+            if (FAILED(hr = m_pTask->GetTriggerString(i, text.put()))) return ReportFailure(static_cast<DWORD>(hr));
+            texts.emplace_back(WString(text ? text.get() : OLESTR("")));
         }
         if (FAILED(PutTextArray(texts, pvarSchedules))) return ReportFailure(static_cast<DWORD>(E_OUTOFMEMORY));
         VariantClear(&m_varScheduleList);

@@ -5,6 +5,7 @@
 #include "brindle/scheduler_access.h"
 #include "brindle/trigger_fill.h"
 #include "brindle/variant_values.h"
+#include "platform/handles.h"
 
 namespace brindle {
 namespace {
@@ -25,6 +26,28 @@ bool IsSystemAccount(BSTR user)
     return true;
 }
 
+// One batch of names from IEnumWorkItems::Next: the array and each name
+// in it are the task allocator's, freed however the batch's work ends.
+class NameBatch {
+public:
+    NameBatch() = default;
+    NameBatch(const NameBatch&) = delete;
+    NameBatch& operator=(const NameBatch&) = delete;
+    ~NameBatch()
+    {
+        if (m_names)
+            for (ULONG i = 0; i < m_fetched; ++i) CoTaskMemFree(m_names.get()[i]);
+    }
+    LPWSTR** put() { return m_names.put(); }
+    ULONG* fetched() { return &m_fetched; }
+    LPWSTR* names() const { return m_names.get(); }
+    ULONG count() const { return m_names ? m_fetched : 0; }
+
+private:
+    platform::TaskMemory<LPWSTR> m_names;
+    ULONG m_fetched = 0;
+};
+
 // Takes the batches of names of one enumeration: `each` sees each batch.
 template <class Each>
 HRESULT TakeBatches(ITaskScheduler* scheduler, Each each)
@@ -33,17 +56,11 @@ HRESULT TakeBatches(ITaskScheduler* scheduler, Each each)
     HRESULT hr = scheduler->Enum(items.Put());
     if (FAILED(hr)) return hr;
     while (true) {
-        LPWSTR* names = nullptr;
-        ULONG fetched = 0;
-        hr = items->Next(kBatch, &names, &fetched);
+        NameBatch batch;
+        hr = items->Next(kBatch, batch.put(), batch.fetched());
         if (FAILED(hr)) return hr;
-        if (fetched == 0 || !names) {
-            CoTaskMemFree(names);
-            return S_OK;
-        }
-        each(names, fetched);
-        for (ULONG i = 0; i < fetched; ++i) CoTaskMemFree(names[i]);
-        CoTaskMemFree(names);
+        if (batch.count() == 0) return S_OK;
+        each(batch.names(), batch.count());
     }
 }
 
@@ -59,8 +76,10 @@ void* JobScheduler::InternalQueryInterface(REFIID riid)
 
 HRESULT JobScheduler::get_ComputerName(BSTR* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    return PutBstr(m_strComputerName ? *m_strComputerName : WString(), pVal);
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        return PutBstr(m_strComputerName ? *m_strComputerName : WString(), pVal);
+    });
 }
 
 HRESULT JobScheduler::put_ComputerName(BSTR newVal)
@@ -138,7 +157,8 @@ HRESULT JobScheduler::AddTaskEx(BSTR bstrTaskName, BSTR bstrApplicationName, VAR
         if (FAILED(hr)) return ReportFailure(static_cast<DWORD>(hr));
 
         // AddTaskEx's monthly run types are for January only.
-        const TriggerRequest request = RequestFrom(RunType, varStartTime, varStartDate, varEndDate, varPeriodicity, 0x1);
+        const TriggerRequest request =
+            RequestFrom(RunType, varStartTime, varStartDate, varEndDate, varPeriodicity, 0x1);
         TASK_TRIGGER filled;
         if (!FillTrigger(request, filled)) return ReportFailure(static_cast<DWORD>(E_INVALIDARG));
 

@@ -52,11 +52,11 @@ WString ListText(DWORD bits, const std::vector<NamedBit>& table)
     return JoinNames(names);
 }
 
-std::vector<WString> Tokens(const WCHAR* text)
+std::vector<WString> Tokens(const WCHAR* text, WCHAR separator)
 {
     std::vector<WString> tokens(1);
     for (const WCHAR* c = text; c && *c; ++c) {
-        if (*c == OLESTR('|'))
+        if (*c == separator)
             tokens.emplace_back();
         else
             tokens.back().push_back(*c);

@@ -26,8 +26,10 @@ WString JoinNames(const std::vector<const WCHAR*>& names);
 WString ListText(DWORD bits, const std::vector<NamedBit>& table);
 // For each token, the bit of the last name in `searchOrder` that it contains.
 DWORD ReadList(const WCHAR* text, const std::vector<NamedBit>& searchOrder);
-// The tokens of a text split at "|".
-std::vector<WString> Tokens(const WCHAR* text);
+// The parts of a text split at `separator` ("|" for the lists, ":" and "/"
+// for times and dates): always at least one, empty parts kept; a null text
+// is one empty part.
+std::vector<WString> Tokens(const WCHAR* text, WCHAR separator = OLESTR('|'));
 
 // Days are searched from MONDAY to SATURDAY, then SUNDAY.
 const std::vector<NamedBit>& WeekDaySearchOrder();

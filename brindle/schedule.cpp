@@ -58,11 +58,13 @@ HRESULT Schedule::Update(Change change)
 
 HRESULT Schedule::get_ScheduleType(TaskRunType* pVal)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    *pVal = RunTypeOf(trigger.TriggerType);
-    return S_OK;
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        TASK_TRIGGER trigger;
+        if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
+        *pVal = RunTypeOf(trigger.TriggerType);
+        return S_OK;
+    });
 }
 
 HRESULT Schedule::put_ScheduleType(TaskRunType newVal)
@@ -81,10 +83,12 @@ HRESULT Schedule::put_ScheduleType(TaskRunType newVal)
 template <class Format>
 HRESULT Schedule::ReadText(BSTR* pVal, Format format)
 {
-    if (!pVal) return PlainFailure(E_POINTER);
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    return PutBstr(format(trigger), pVal);
+    return Guarded([&] {
+        if (!pVal) return PlainFailure(E_POINTER);
+        TASK_TRIGGER trigger;
+        if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
+        return PutBstr(format(trigger), pVal);
+    });
 }
 
 HRESULT Schedule::get_StartTime(BSTR* pVal)
@@ -147,10 +151,13 @@ HRESULT Schedule::put_EndDate(BSTR newVal)
 
 HRESULT Schedule::GetDaysInterval(VARIANT* pvarDaysInterval)
 {
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    if (trigger.TriggerType == TASK_TIME_TRIGGER_DAILY) PutNumber(trigger.Type.Daily.DaysInterval, pvarDaysInterval);
-    return S_OK;
+    return Guarded([&] {
+        TASK_TRIGGER trigger;
+        if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
+        if (trigger.TriggerType == TASK_TIME_TRIGGER_DAILY)
+            PutNumber(trigger.Type.Daily.DaysInterval, pvarDaysInterval);
+        return S_OK;
+    });
 }
 
 HRESULT Schedule::GetWeekInfo(VARIANT* pvarWeeksInterval, VARIANT* pvarWeekDays)
@@ -194,12 +201,14 @@ HRESULT Schedule::GetMonthlyDOWInfo(VARIANT* pvarWeek, VARIANT* pvarWeekDay, VAR
 
 HRESULT Schedule::GetRepeatTask(VARIANT* pvarInterval, VARIANT* pvarDuration, VARIANT* pvarRepeatFlag)
 {
-    TASK_TRIGGER trigger;
-    if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
-    PutNumber(static_cast<LONG>(trigger.MinutesInterval), pvarInterval);
-    PutNumber(static_cast<LONG>(trigger.MinutesDuration), pvarDuration);
-    PutNumber((trigger.rgFlags & TASK_TRIGGER_FLAG_KILL_AT_DURATION_END) ? 1 : 0, pvarRepeatFlag);
-    return S_OK;
+    return Guarded([&] {
+        TASK_TRIGGER trigger;
+        if (HRESULT hr = Read(trigger); FAILED(hr)) return hr;
+        PutNumber(static_cast<LONG>(trigger.MinutesInterval), pvarInterval);
+        PutNumber(static_cast<LONG>(trigger.MinutesDuration), pvarDuration);
+        PutNumber((trigger.rgFlags & TASK_TRIGGER_FLAG_KILL_AT_DURATION_END) ? 1 : 0, pvarRepeatFlag);
+        return S_OK;
+    });
 }
 
 HRESULT Schedule::SetDaysInterval(LONG lDaysInterval)

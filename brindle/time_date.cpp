@@ -3,23 +3,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "brindle/name_lists.h"
 #include "platform/wtext.h"
 
 namespace brindle {
 namespace {
-
-// The parts of `text` between the separators.
-std::vector<WString> Split(const WCHAR* text, WCHAR separator)
-{
-    std::vector<WString> parts(1);
-    for (const WCHAR* c = text; c && *c; ++c) {
-        if (*c == separator)
-            parts.emplace_back();
-        else
-            parts.back().push_back(*c);
-    }
-    return parts;
-}
 
 // A part read as a decimal number from its leading digits (after blanks and
 // a sign), as the C runtime reads one; a part without digits reads 0.
@@ -46,7 +34,7 @@ WString Format(const char* format, unsigned a, unsigned b, unsigned c = 0, unsig
 
 bool ReadTime(const WCHAR* text, WORD& hour, WORD& minute)
 {
-    std::vector<WString> parts = Split(text, OLESTR(':'));
+    std::vector<WString> parts = Tokens(text, OLESTR(':'));
     if (parts.size() < 2) return false;
     const long h = Number(parts[0]), m = Number(parts[1]);
     if (h < 0 || h > 24 || m < 0 || m > 60) return false;
@@ -57,7 +45,7 @@ bool ReadTime(const WCHAR* text, WORD& hour, WORD& minute)
 
 bool ReadDate(const WCHAR* text, WORD& month, WORD& day, WORD& year)
 {
-    std::vector<WString> parts = Split(text, OLESTR('/'));
+    std::vector<WString> parts = Tokens(text, OLESTR('/'));
     parts.resize(3);
     const long m = Number(parts[0]), d = Number(parts[1]), y = Number(parts[2]);
     if (m < 1 || m > 12 || d < 1 || d > 31 || y < 1000 || y > 0xFFFF) return false;

@@ -62,6 +62,7 @@ endfunction()
 
 add_subdirectory(platform/win32)
 add_subdirectory(security_text)
+add_subdirectory(status_text)
 add_subdirectory(corvane)
 add_subdirectory(pellmoor)
 add_subdirectory(brindle)

@@ -1,7 +1,7 @@
 #include "pellmoor/error_report.h"
 
 #include "pellmoor/iscan_profile_helper.h"
-#include "pellmoor/status_text.h"
+#include "status_text/status_text.h"
 #include "platform/atl.h"
 
 namespace pellmoor {
@@ -11,7 +11,7 @@ const WCHAR* const kErrorSource = OLESTR("Pellmoor.ScanProfileHelper.1");
 HRESULT ReportFailure(DWORD code, const WCHAR* text) noexcept
 {
     try {
-        WString description = text && *text ? WString(text) : StatusText(code);
+        WString description = text && *text ? WString(text) : status_text::StatusText(code);
         if (description.empty()) {
             SetErrorInfo(0, nullptr);
         } else {

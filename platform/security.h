@@ -180,6 +180,18 @@ struct ACCESS_DENIED_ACE {
 };
 typedef ACCESS_DENIED_ACE* PACCESS_DENIED_ACE;
 
+// The other forms of allowed and denied entries.  The object forms keep a
+// flags word after the mask, then the GUIDs it announces, then the SID; the
+// callback forms keep application data after the SID.
+#define ACCESS_ALLOWED_OBJECT_ACE_TYPE 0x5
+#define ACCESS_DENIED_OBJECT_ACE_TYPE 0x6
+#define ACCESS_ALLOWED_CALLBACK_ACE_TYPE 0x9
+#define ACCESS_DENIED_CALLBACK_ACE_TYPE 0xA
+#define ACCESS_ALLOWED_CALLBACK_OBJECT_ACE_TYPE 0xB
+#define ACCESS_DENIED_CALLBACK_OBJECT_ACE_TYPE 0xC
+#define ACE_OBJECT_TYPE_PRESENT 0x1
+#define ACE_INHERITED_OBJECT_TYPE_PRESENT 0x2
+
 typedef WORD SECURITY_DESCRIPTOR_CONTROL;
 typedef WORD* PSECURITY_DESCRIPTOR_CONTROL;
 #define SE_OWNER_DEFAULTED 0x0001

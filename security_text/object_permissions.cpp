@@ -2,6 +2,7 @@
 
 #include "platform/handles.h"
 #include "platform/wtext.h"
+#include "security_text/access_entries.h"
 #include "security_text/permission_text.h"
 
 namespace security_text {
@@ -17,25 +18,6 @@ void ObjectPermissions::Clear()
 }
 
 namespace {
-
-// The entry at `index` of an access list: its type, flags, mask and SID.
-struct Entry {
-    BYTE type;
-    BYTE flags;
-    DWORD mask;
-    PSID sid;
-};
-
-bool ReadEntry(PACL dacl, DWORD index, Entry& entry)
-{
-    void* raw = nullptr;
-    if (!GetAce(dacl, index, &raw) || !raw) return false;
-    // Allowed and denied entries share this layout; every type but 0 is
-    // taken for a denial.
-    const auto* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
-    entry = {ace->Header.AceType, ace->Header.AceFlags, ace->Mask, const_cast<DWORD*>(&ace->SidStart)};
-    return true;
-}
 
 void MakeLists(ObjectPermissions& lists, DWORD count, unsigned wanted)
 {
@@ -77,19 +59,19 @@ int GetObjectPermissions(LPCWSTR path, LPCWSTR displayName, ObjectPermissions& l
         }
 
         MakeLists(lists, dacl->AceCount, wanted);
-        for (DWORD i = 0; i < lists.count; ++i) {
-            Entry entry{};
-            if (!ReadEntry(dacl, i, entry)) continue;
-            WString account = reporter.AccountName(entry.sid);
-            if (EqualsNoCase(account, OLESTR("Error"))) continue;
+        // An entry that cannot be read, or of a type that neither allows
+        // nor denies, keeps its place with empty texts.
+        ForEachAccessEntry(dacl, [&](DWORD i, const AccessEntry* entry) {
+            if (!entry || i >= lists.count) return;
+            WString account = reporter.AccountName(entry->sid);
+            if (EqualsNoCase(account, OLESTR("Error"))) return;
             WString word;
-            GetPermissionText(entry.mask, word);
+            GetPermissionText(entry->mask, word);
             lists.accountNames[i] = std::move(account);
-            lists.permissionTexts[i] =
-                (entry.type == ACCESS_ALLOWED_ACE_TYPE ? OLESTR("Allow - ") : OLESTR("Deny - ")) + word;
-            if (lists.flags) (*lists.flags)[i] = entry.flags;
-            if (lists.applyToTexts) GetApplyToText(entry.flags, (*lists.applyToTexts)[i]);
-        }
+            lists.permissionTexts[i] = (entry->allowed ? OLESTR("Allow - ") : OLESTR("Deny - ")) + word;
+            if (lists.flags) (*lists.flags)[i] = entry->flags;
+            if (lists.applyToTexts) GetApplyToText(entry->flags, (*lists.applyToTexts)[i]);
+        });
         return 1;
     } catch (...) {
         descriptor.reset();

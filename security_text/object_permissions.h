@@ -47,8 +47,9 @@ enum ListsWanted : unsigned { kNamesAndTexts = 0, kWithFlags = 1, kWithApplyTo =
 // drive form) into `lists`.  1 when the security was read, 0 when not (the
 // failure went to the reporter with `displayName`).  An object without an
 // access list gets one entry, "Everyone" with "Allow - Full Control"; an
-// entry that cannot be read or whose account is "Error" keeps empty texts
-// and flags 0.  After an exception the entries not yet reached stay empty,
+// entry that cannot be read, of a type that neither allows nor denies (see
+// access_entries.h), or whose account is "Error" keeps empty texts and
+// flags 0.  After an exception the entries not yet reached stay empty,
 // and the result is 1 unless the read itself had failed.  The descriptor
 // is released exactly once on every path.
 int GetObjectPermissions(LPCWSTR path, LPCWSTR displayName, ObjectPermissions& lists, unsigned wanted,

@@ -2,9 +2,11 @@
 // deleting tasks; the computers it reaches and how it fails.
 #include "brindle_testing.h"
 
+#include "brindle/error_report.h"
 #include "platform/kernel.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
+#include "platform/sim/network.h"
 
 namespace brindle_testing {
 namespace {
@@ -248,6 +250,24 @@ TEST_F(JobSchedulerTest, ErrorInformationNamesJobSchedulerForEveryClass)
     Outcome outcome = CallByName(schedule.pdispVal, u"StartDate", {Text(u"2/30/2012")}, &ignored, DISPATCH_PROPERTYPUT);
     EXPECT_EQ(outcome.scode, E_INVALIDARG);
     EXPECT_EQ(outcome.source, "Brindle.JobScheduler.1");
+}
+
+TEST(FailureTexts, NetworkStatusesHaveTheirTextsToo)
+{
+    sim::NetworkBuilder().Workgroup("W").Computer("HERE").Install();
+    struct Case {
+        DWORD code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {5, "Access is denied."},
+        {NERR_UserNotFound, "The user name could not be found."},  // from netmsg.dll
+        {static_cast<DWORD>(HRESULT_FROM_WIN32(NERR_InvalidComputer)), "This Computer Name is Invalid"},
+        {NERR_InvalidComputer, "This Computer Name is Invalid"},
+        {0x2BADF00D, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ToUtf8(brindle::FailureText(c.code)), c.text) << c.code;
+    sim::ResetNetwork();
 }
 
 }  // namespace

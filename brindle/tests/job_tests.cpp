@@ -1,9 +1,23 @@
 // Job through COM: flags, run times, schedules and the permissions of the
 // job file.
+#include "brindle/job.h"
 #include "brindle_testing.h"
 
 namespace brindle_testing {
 namespace {
+
+// The texts of a list of `count` elements; "(empty)" for an element
+// without one (an entry whose account is unknown).
+std::vector<std::string> Elements(const VARIANT& list, LONG count)
+{
+    std::vector<std::string> texts;
+    for (LONG index = 0; index < count; ++index) {
+        Var item;
+        SafeArrayGetElement(list.parray, &index, &item);
+        texts.push_back(item.vt == VT_BSTR ? ToUtf8(item.bstrVal) : item.vt == VT_EMPTY ? "(empty)" : "?");
+    }
+    return texts;
+}
 
 class JobTest : public BrindleTest {
 protected:
@@ -142,26 +156,76 @@ TEST_F(JobTest, PermissionsOfTheJobFile)
     Var job = Get(scheduler.Get(), u"EditTask", {Text(u"Locked")});
     Var count;
     Var list = Get(job.pdispVal, u"GetPermissions", {Ref(count)});
-    EXPECT_EQ(count.lVal, 6);
-    LONG index = 5;
-    Var unknown;
-    SafeArrayGetElement(list.parray, &index, &unknown);
-    EXPECT_EQ(unknown.vt, VT_EMPTY);
-    index = 0;
-    std::vector<std::string> texts;
-    for (; index < 5; ++index) {
-        Var item;
-        SafeArrayGetElement(list.parray, &index, &item);
-        texts.push_back(ToUtf8(item.bstrVal));
-    }
-    EXPECT_EQ(texts, (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
-                                               "NT AUTHORITY\\SYSTEM - Read",
-                                               "NT AUTHORITY\\Authenticated Users - Change",
-                                               "BUILTIN\\Backup Operators - Special Access (D)"}));
+    ASSERT_EQ(count.lVal, 6);
+    EXPECT_EQ(Elements(list, 6),
+              (std::vector<std::string>{"BUILTIN\\Administrators - Full Control", "BUILTIN\\Users - No Access",
+                                        "NT AUTHORITY\\SYSTEM - Read", "NT AUTHORITY\\Authenticated Users - Change",
+                                        "BUILTIN\\Backup Operators - Special Access (D)", "(empty)"}));
     // A name ending in .JOB is the file's own name.
     Var open = Get(scheduler.Get(), u"EditTask", {Text(u"Open.JOB")});
     EXPECT_EQ(Names(Get(open.pdispVal, u"GetPermissions", {Ref(count)})),
               (std::vector<std::string>{"Everyone - FullControl"}));
+}
+
+TEST_F(JobTest, EveryFormOfAllowAndDenyHasItsWordAndOtherEntriesStayEmpty)
+{
+    Network(R"({"computers": [{"name": "ADMINWS", "tasks": {"jobs": [
+        {"name": "Kinds", "application": "a.exe", "inherits": false, "dacl": [
+            {"type": 10, "sid": "S-1-5-32-545", "mask": "0x1F01FF"},
+            {"type": 9, "sid": "S-1-5-32-544", "mask": "0x1F01FF"},
+            {"type": 2, "sid": "S-1-1-0", "mask": "0x1F01FF"}]}]}}]})");
+    ::unsetenv("CORVANE_TASKS_FOLDER");
+    ComPtr<IDispatch> scheduler = Scheduler();
+    Var job = Get(scheduler.Get(), u"EditTask", {Text(u"Kinds")});
+    Var count;
+    // A callback denial is a denial, a callback allowance an allowance; an
+    // audit entry allows and denies nothing, and keeps its place empty.
+    Var list = Get(job.pdispVal, u"GetPermissions", {Ref(count)});
+    ASSERT_EQ(count.lVal, 3);
+    EXPECT_EQ(Elements(list, 3), (std::vector<std::string>{"BUILTIN\\Users - No Access",
+                                                           "BUILTIN\\Administrators - Full Control", "(empty)"}));
+}
+
+TEST_F(JobTest, ARemoteComputersOwnAccountsAreNamedByThatComputer)
+{
+    Network(R"({"computers": [{"name": "ADMINWS"},
+        {"name": "SRV", "sid": "S-1-5-21-7-8-9", "accounts": [{"name": "backup", "rid": 1001}],
+         "tasks": {"jobs": [{"name": "Nightly", "application": "a.exe", "inherits": false, "dacl": [
+            {"sid": "S-1-5-21-7-8-9-1001", "mask": "0x1200A9"},
+            {"sid": "S-1-5-32-544", "mask": "0x1F01FF"}]}]}}]})");
+    ComPtr<IDispatch> scheduler = Scheduler(u"\\\\SRV");
+    Var job = Get(scheduler.Get(), u"EditTask", {Text(u"Nightly")});
+    Var count;
+    EXPECT_EQ(Names(Get(job.pdispVal, u"GetPermissions", {Ref(count)})),
+              (std::vector<std::string>{"SRV\\backup - Read", "BUILTIN\\Administrators - Full Control"}));
+}
+
+TEST(JobFilePath, NamesThatWouldReachAnotherFileAreRefused)
+{
+    struct Case {
+        const char16_t* task;
+        const char16_t* computer;  // null: this computer
+    };
+    const Case cases[] = {
+        {u"..\\..\\system32\\config\\SAM", nullptr},
+        {u"Sub\\Task", nullptr},
+        {u"Sub/Task", nullptr},
+        {u"..", nullptr},
+        {u"Task..", nullptr},
+        {u"C:Task", nullptr},
+        {u"", nullptr},
+        {u"Task", u"SRV\\C$"},
+        {u"Task", u"\\\\SRV\\C$\\Secret"},
+        {u"Task", u".."},
+        {u"Task", u"SRV/x"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.task) + " on " + (c.computer ? ToUtf8(c.computer) : std::string("this computer")));
+        std::vector<std::optional<WString>> entries{WString(u"left over")};
+        const std::optional<WString> computer = c.computer ? std::optional<WString>(c.computer) : std::nullopt;
+        EXPECT_EQ(brindle::JobFilePermissions(c.task, computer, entries), static_cast<DWORD>(ERROR_INVALID_NAME));
+        EXPECT_TRUE(entries.empty());
+    }
 }
 
 }  // namespace

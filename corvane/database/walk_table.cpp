@@ -12,8 +12,13 @@ WalkTable::WalkTable(const WCHAR* table, VARIANT& hostSetting, const WCHAR* patt
 WalkTable::WalkTable(const WCHAR* table, VARIANT& hostSetting, PatternItems patternItems)
     : m_table(table),
       m_query(OLESTR("Select * from ") + m_table + OLESTR(" where 1=2")),
-      m_hostSetting(hostSetting),
+      m_hostSetting(&hostSetting),
       m_items(std::move(patternItems))
+{
+}
+
+WalkTable::WalkTable(const WString& table, const WString& query)
+    : m_table(table), m_query(query), m_hostSetting(nullptr), m_items(PatternItems::Same(OLESTR("")))
 {
 }
 
@@ -37,8 +42,8 @@ bool WalkTable::Open(const WString& dbName)
 
 RowOutcome WalkTable::Write(const WString& dbName, ReportRow& row)
 {
-    if (!Settings().isMDB) {
-        WriteHostRow(m_hostSetting, m_items, row);
+    if (m_hostSetting && !Settings().isMDB) {
+        WriteHostRow(*m_hostSetting, m_items, row);
         return RowOutcome::Written;
     }
     if (!Open(dbName)) return RowOutcome::TableNotOpen;

@@ -24,13 +24,17 @@ public:
     WalkTable(const WCHAR* table, VARIANT& hostSetting, const WCHAR* patternItem);
     // The same with the pattern's five item texts given one by one.
     WalkTable(const WCHAR* table, VARIANT& hostSetting, PatternItems patternItems);
+    // A table always written to the database file, whatever the output
+    // mode (the event logs), opened with `query`.
+    WalkTable(const WString& table, const WString& query);
     WalkTable(const WalkTable&) = delete;
     WalkTable& operator=(const WalkTable&) = delete;
     ~WalkTable();
 
     // Writes one row in the current output mode (its values are handed
     // on: `row` is left without them).  In host-recordset mode a setting
-    // without a recordset raises (E_POINTER), as the pattern does.
+    // without a recordset raises (E_POINTER), as the pattern does.  A table
+    // made without a host setting always takes its rows to the file.
     RowOutcome Write(const WString& dbName, ReportRow& row);
     // In database-file mode: the table open for the next row (opened when
     // needed); false when it cannot be opened.
@@ -45,7 +49,7 @@ public:
 private:
     WString m_table;
     WString m_query;
-    VARIANT& m_hostSetting;
+    VARIANT* m_hostSetting;  // none for a table always written to the file
     PatternItems m_items;
     std::unique_ptr<MyDatabase> m_database;
     size_t m_rowsSinceOpen = 0;

@@ -75,7 +75,13 @@ void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, cons
 
 void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area)
 {
-    collector.m_strMessage = CurrentExceptionText(operation);
+    SetExceptionMessage(collector, operation, area, std::current_exception());
+}
+
+void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area,
+                         std::exception_ptr exception)
+{
+    collector.m_strMessage = ExceptionText(operation, ExceptionCode(exception));
     SetErrorMessage(collector, 0, OLESTR("Unspecified error."), area, 1, collector.m_strMessage);
 }
 

@@ -3,6 +3,8 @@
 // dialog offers it for its linked collector; it uses nothing of the dialog.
 #pragma once
 
+#include <exception>
+
 #include "corvane/framework/base_info.h"
 
 namespace corvane {
@@ -19,6 +21,10 @@ void SetErrorMessage(CBaseInfo& collector, DWORD code, const WString& item, cons
 // <operation>, Code(HEX) = <code>", reported with code 0, the item
 // "Unspecified error.", `area` as step and the message as detail.
 void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area);
+// The same for an exception caught elsewhere and handed on (a reporter
+// interface that receives it).
+void SetExceptionMessage(CBaseInfo& collector, const WString& operation, const WString& area,
+                         std::exception_ptr exception);
 
 class MyDatabase;
 class ReportRow;

@@ -57,6 +57,7 @@ constexpr std::string_view kOperations[] = {
     "LoadLibraryExW",
     "EnumPrintersW",
     "FindFirstFileW",
+    "FindNextFileW",
     "gethostbyname",
     // the Task Scheduler
     "ITaskScheduler",

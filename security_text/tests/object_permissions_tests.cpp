@@ -64,7 +64,12 @@ protected:
             .Deny("S-1-1-0", 0x1F01FF)
             .Allow("S-1-5-32-545", GENERIC_ALL, CONTAINER_INHERIT_ACE | INHERIT_ONLY_ACE)
             .Allow("S-1-5-21-9-9-9-1000", 0x1200A9, INHERITED_ACE)
-            .Entry(5, "S-1-5-18", 0x1301BF, OBJECT_INHERIT_ACE)  // any type but 0 reads as a denial
+            .Entry(ACCESS_DENIED_CALLBACK_ACE_TYPE, "S-1-5-18", 0x1301BF, OBJECT_INHERIT_ACE)
+            .Protected()
+            .Folder("D:\\T\\Kinds")
+            .Allow("S-1-5-32-544", 0x1F01FF)
+            .Entry(SYSTEM_AUDIT_ACE_TYPE, "S-1-1-0", 0x1F01FF)
+            .Entry(ACCESS_ALLOWED_CALLBACK_ACE_TYPE, "S-1-5-32-545", 0x1200A9)
             .Protected()
             .Folder("D:\\T\\NoList")
             .NoAccessList()
@@ -116,6 +121,18 @@ TEST_F(ObjectPermissionsTest, EveryEntryBecomesAnAccountAndAText)
               (std::vector<std::string>{"This folder, subfolders and files", "This folder only", "Subfolders only",
                                         "This folder only", "This folder and files"}));
     EXPECT_TRUE(reporter.failures.empty());
+}
+
+TEST_F(ObjectPermissionsTest, OnlyAllowAndDenyEntriesGetTexts)
+{
+    // An audit entry allows and denies nothing: its place stays empty; a
+    // callback entry allows as a plain one does.
+    ASSERT_EQ(Read("\\\\SRV\\T\\Kinds", kWithFlags), 1);
+    EXPECT_EQ(lists.count, 3u);
+    EXPECT_EQ(Texts(lists.accountNames), (std::vector<std::string>{"BUILTIN\\Administrators", "", "BUILTIN\\Users"}));
+    EXPECT_EQ(Texts(lists.permissionTexts),
+              (std::vector<std::string>{"Allow - Full Control", "", "Allow - Special Access (R-X-L)"}));
+    EXPECT_EQ(reporter.lookups, 3);  // the owner and the two entries
 }
 
 TEST_F(ObjectPermissionsTest, OnlyTheListsAskedForAreMade)

@@ -1,7 +1,7 @@
 #include "corvane/collectors/events/event_info.h"
 
+#include "corvane/database/my_database.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/wtext.h"
 
@@ -9,7 +9,6 @@ namespace corvane {
 
 namespace {
 
-const WString kArea = OLESTR("EventLog");
 const WString kSavedLogs = OLESTR("Saved Logs");
 
 // Characters a table name of the report database cannot hold (the Jet
@@ -21,6 +20,11 @@ bool IsTableNameCharacter(WCHAR c)
 }
 
 constexpr size_t kMaxTableName = 64;
+
+// The columns every event-log table has.
+constexpr LPCWSTR kEventColumns[] = {
+    OLESTR("Host Name"),   OLESTR("Event Date"),    OLESTR("Event Time"), OLESTR("Event ID"),    OLESTR("Event Type"),
+    OLESTR("Source Name"), OLESTR("Computer Name"), OLESTR("User Name"),  OLESTR("Description"), OLESTR("Category")};
 
 }  // namespace
 
@@ -56,10 +60,42 @@ bool EventInfo::ReportTableNameIsValid() const
     return true;
 }
 
-void EventInfo::ReportException(const WString& operation)
+WString EventInfo::ReportTableQuery() const
 {
-    m_strMessage = CurrentExceptionText(operation);
-    SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kArea, 1, m_strMessage);
+    // Jet takes a name it does not know for a parameter without a value and
+    // SQLite refuses it: either way the open fails on a table without them.
+    WString query = OLESTR("Select * from [") + ReportTableName() + OLESTR("] where 1=2");
+    for (LPCWSTR column : kEventColumns) query += OLESTR(" and [") + WString(column) + OLESTR("] is null");
+    return query;
+}
+
+bool EventInfo::ReportTableAccepted()
+{
+    // The log's name makes the table's: one no table can be named after
+    // reads nothing, rather than every record failing its row.
+    if (!ReportTableNameIsValid()) {
+        SetErrorMessage(*this, ERROR_INVALID_NAME, ReportTableName(), OLESTR("GatherEventDetails"), 0, WString());
+        return false;
+    }
+    m_pTable = std::make_unique<WalkTable>(ReportTableName(), ReportTableQuery());
+    m_bTableMissing = false;
+    if (m_pTable->Open(m_strDbName)) return true;
+    // The caller names the log, and so the table: a table of the name
+    // without the event columns is another report's (tblError, tblStatus),
+    // and no record may go there.
+    MyDatabase existing;
+    existing.Open(m_strDbName, OLESTR("Select * from [") + ReportTableName() + OLESTR("] where 1=2"), FALSE);
+    const bool otherTable = existing.IsOpen();
+    existing.Close();
+    if (otherTable) {
+        SetErrorMessage(*this, 0, ReportTableName() + OLESTR(" is not an event log table"),
+                        OLESTR("GatherEventDetails"), 0, WString());
+        return false;
+    }
+    // No table yet: a log without records needs none, and the first record
+    // reports it.
+    m_bTableMissing = true;
+    return true;
 }
 
 const EVENTLOGRECORD* EventInfo::CurrentRecord() const
@@ -74,38 +110,12 @@ void EventInfo::GatherEventDetails()
         m_strMessage = OLESTR("Collecting data for ") + m_strReportType + OLESTR(" Events for '") + m_strServerName +
                        OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
-        // The log's name makes the table's: one no table can be named after
-        // reads nothing, rather than every record failing its row.
-        if (!ReportTableNameIsValid()) {
-            SetErrorMessage(*this, ERROR_INVALID_NAME, ReportTableName(), OLESTR("GatherEventDetails"), 0, WString());
-            return;
-        }
-        if (!LoadEventLog()) return;
-        m_pProgressDlg->EnableCancel(TRUE);
-
-        if (GetEventRecordCount() && m_bRunning && m_dwRecordCount > 0) {
-            m_pProgressDlg->SetRange(static_cast<LONG>(m_dwRecordCount));
-            m_dwRecordIndex = 0;
-            DWORD bound = m_dwRecordCount;
-            for (;;) {
-                while (m_bRunning && m_dwRecordIndex <= bound) {
-                    if (!ReadNextRecord()) break;
-                    if (m_bRunning) GatherDetails();
-                    if (m_bRunning) m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex + 1));
-                    if (m_bRunning) ++m_dwRecordIndex;
-                    if (m_bTableFailed) break;
-                }
-                // Records written to the log meanwhile are read as well.
-                if (!m_bRunning || m_bTableFailed || !GetEventRecordCount() || m_dwRecordCount == bound) break;
-                bound = m_dwRecordCount;
-                m_pProgressDlg->SetRange(static_cast<LONG>(bound));
-                m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex));
-            }
-        }
+        if (ReportTableAccepted() && LoadEventLog()) ReadRecords();
     } catch (...) {
-        ReportException(OLESTR("GatherEventDetails"));
+        SetExceptionMessage(*this, OLESTR("GatherEventDetails"), kArea);
     }
     m_hEventLog.reset();
+    m_pTable.reset();
     m_categoryModules.Free();
     m_messageModules.Free();
     m_bCategoryIsMessage = false;
@@ -115,6 +125,29 @@ void EventInfo::GatherEventDetails()
     m_dwRecordBufferSize = 0;
     m_dwBytesInBuffer = 0;
     m_dwRecordOffset = 0;
+}
+
+void EventInfo::ReadRecords()
+{
+    m_pProgressDlg->EnableCancel(TRUE);
+    if (!GetEventRecordCount() || !m_bRunning || m_dwRecordCount == 0) return;
+    m_pProgressDlg->SetRange(static_cast<LONG>(m_dwRecordCount));
+    m_dwRecordIndex = 0;
+    DWORD bound = m_dwRecordCount;
+    for (;;) {
+        while (m_bRunning && m_dwRecordIndex <= bound) {
+            if (!ReadNextRecord()) break;
+            if (m_bRunning) GatherDetails();
+            if (m_bRunning) m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex + 1));
+            if (m_bRunning) ++m_dwRecordIndex;
+            if (m_bTableFailed) break;
+        }
+        // Records written to the log meanwhile are read as well.
+        if (!m_bRunning || m_bTableFailed || !GetEventRecordCount() || m_dwRecordCount == bound) break;
+        bound = m_dwRecordCount;
+        m_pProgressDlg->SetRange(static_cast<LONG>(bound));
+        m_pProgressDlg->SetPos(static_cast<LONG>(m_dwRecordIndex));
+    }
 }
 
 }  // namespace corvane

@@ -9,9 +9,12 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <vector>
 
+#include "corvane/collectors/events/event_texts.h"
 #include "corvane/collectors/events/message_modules.h"
+#include "corvane/database/walk_table.h"
 #include "corvane/framework/base_info.h"
 #include "platform/eventlog.h"
 #include "platform/handles.h"
@@ -23,6 +26,9 @@ public:
     // The dialog of the report being run (linked by the preparation for the
     // run; null otherwise).
     CProgressDlg* m_pProgressDlg = nullptr;
+
+    // The step the report's exceptions and table failures are reported under.
+    static constexpr const WCHAR* kArea = OLESTR("EventLog");
 
     EventInfo();
     // The run step, on the collection thread.  Always 1.
@@ -60,6 +66,10 @@ public:
     const EVENTLOGRECORD* CurrentRecord() const;
     // The report table: "tbl" + the log name, "tblSaved Logs" for a saved log.
     WString ReportTableName() const;
+    // The query the report table is opened with: it selects no rows and
+    // names every event column, so a table without them (another report's,
+    // such as tblError or tblStatus) does not open as an event-log table.
+    WString ReportTableQuery() const;
     bool IsSavedLog() const;
     // The registry text of a message-file value as the paths to load: each
     // file of the list, %SystemRoot% (or %windir%) at its start replaced by
@@ -96,6 +106,9 @@ public:
     bool m_bSourceHasMessages = false;
     bool m_bSourceHasCategories = false;
 
+    // The texts of the record being stored: this collector's own.
+    EventTexts m_texts;
+
 private:
     struct SourceFiles {
         int eventResult = 2;
@@ -109,7 +122,15 @@ private:
     // saved log the first of the computer's logs that knows the source.
     WString LogOfSource(const WString& source);
     bool ReportTableNameIsValid() const;
-    void ReportException(const WString& operation);
+    // Whether the records may go to the report table: its name is one a
+    // table can have, and a table of that name is an event-log table (or
+    // there is none yet: the first record then reports it).  The table is
+    // opened here and stays open for the step.
+    bool ReportTableAccepted();
+    // The reading loop over the open log.
+    void ReadRecords();
+    // A source name that can name a key under its log: not empty, no "\".
+    static bool IsSourceKeyName(const WString& source);
 
     std::map<WString, SourceFiles> m_sources;  // by source name, upper case
     std::vector<WString> m_savedLogNames;      // the computer's logs, for a saved log's sources
@@ -117,7 +138,9 @@ private:
     WString m_strSystemRoot;
     bool m_bSystemRootRead = false;
     bool m_bRegistryFailureReported = false;
-    bool m_bTableFailed = false;  // the report table did not take a row: reading stops
+    bool m_bTableFailed = false;          // the report table did not take a row: reading stops
+    std::unique_ptr<WalkTable> m_pTable;  // the report table, open for the step
+    bool m_bTableMissing = false;         // no table of the report table's name
 };
 
 }  // namespace corvane

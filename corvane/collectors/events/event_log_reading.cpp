@@ -1,11 +1,11 @@
-// Opening the log (with the reconnect after access denied), its record
-// count, and the records one by one out of the record buffer.
+// Opening the log (with the reconnect after access denied or a logon
+// failure), its record count, and the records one by one out of the record
+// buffer.
 #include "corvane/collectors/events/event_info.h"
 #include "corvane/collectors/events/event_record.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/host_utils.h"
+#include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
-#include "corvane/server/module_settings.h"
 
 namespace corvane {
 
@@ -23,29 +23,22 @@ constexpr DWORD kRecordBufferStart = 0x10000;
 int EventInfo::LoadEventLog()
 {
     try {
-        auto open = [&] {
+        const auto open = [&]() -> DWORD {
             m_hEventLog.reset(IsSavedLog() ? OpenBackupEventLogW(m_strServerName.c_str(), m_strEventLogFile.c_str())
                                            : OpenEventLogW(m_strServerName.c_str(), m_strReportType.c_str()));
-            return static_cast<bool>(m_hEventLog);
+            if (m_hEventLog) return ERROR_SUCCESS;
+            const DWORD status = GetLastError();
+            return status != ERROR_SUCCESS ? status : ERROR_INVALID_HANDLE;
         };
-        if (open()) return 1;
-        m_dwLastStatus = GetLastError();
-        if (m_dwLastStatus != ERROR_ACCESS_DENIED || !Settings().MayReconnect()) {
-            SetErrorMessage(*this, m_dwLastStatus, kLogItem, OLESTR("LoadEventLog-1"), 0, WString());
-            return 0;
-        }
-        m_dwLastStatus = ConnectToComputer(m_strServerName.c_str(), nullptr, nullptr, m_pProgressDlg->GetSafeHwnd());
-        if (m_dwLastStatus != ERROR_SUCCESS) {
-            SetErrorMessage(*this, m_dwLastStatus, kLogItem, OLESTR("LoadEventLog-2"), 0, WString());
-            return 0;
-        }
-        if (open()) return 1;
-        m_dwLastStatus = GetLastError();
-        SetErrorMessage(*this, m_dwLastStatus, kLogItem, OLESTR("LoadEventLog-3"), 0, WString());
-        return 0;
+        const ReconnectSteps steps{kLogItem, OLESTR("LoadEventLog-1"), OLESTR("LoadEventLog-2"),
+                                   OLESTR("LoadEventLog-3")};
+        return CallWithReconnect(*this, steps, m_pProgressDlg->GetSafeHwnd(), open) == ERROR_SUCCESS ? 1 : 0;
     } catch (...) {
-        ReportException(OLESTR("LoadEventLog"));
-        return 1;
+        // Nothing is open after an exception: the report ends here rather
+        // than reading a log it does not have.
+        m_hEventLog.reset();
+        SetExceptionMessage(*this, OLESTR("LoadEventLog"), kArea);
+        return 0;
     }
 }
 
@@ -62,7 +55,7 @@ int EventInfo::GetEventRecordCount()
         m_dwRecordCount = count;
         return 1;
     } catch (...) {
-        ReportException(OLESTR("GetEventRecordCount"));
+        SetExceptionMessage(*this, OLESTR("GetEventRecordCount"), kArea);
         return 0;
     }
 }
@@ -122,7 +115,7 @@ int EventInfo::ReadNextRecord()
         return 0;
     } catch (...) {
         m_dwBytesInBuffer = 0;
-        ReportException(OLESTR("ReadNextRecord"));
+        SetExceptionMessage(*this, OLESTR("ReadNextRecord"), kArea);
         return 0;
     }
 }

@@ -1,7 +1,8 @@
-// The texts of the record being stored: process-wide scratch storage,
-// rebuilt for every record, so only one event collection runs in a process
-// at a time.  The buffer the messages are formatted into keeps the size it
-// grew to, so a log of long descriptions grows it once, not once a record.
+// The texts of the record being stored, rebuilt for every record.  Each
+// collector has its own, so event collections running at the same time in
+// one process never write into each other's texts.  The buffer the
+// messages are formatted into keeps the size it grew to, so a log of long
+// descriptions grows it once, not once a record.
 #pragma once
 
 #include <vector>
@@ -17,8 +18,6 @@ struct EventTexts {
     std::vector<WString> strings;  // the record's insertion strings
     std::vector<WCHAR> buffer;     // FormatMessageW's output
 };
-
-EventTexts& ProcessEventTexts();
 
 // "Error Event", "Warning", "Information", "Success Audit", "Failure
 // Audit"; "Unknown" for any other type.

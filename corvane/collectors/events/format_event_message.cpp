@@ -20,15 +20,9 @@ constexpr size_t kInserts = 99;
 
 }  // namespace
 
-EventTexts& ProcessEventTexts()
-{
-    static EventTexts texts;
-    return texts;
-}
-
 void EventInfo::FormatEventMessage(const MessageModules& modules, DWORD id, int target, DWORD count)
 {
-    EventTexts& texts = ProcessEventTexts();
+    EventTexts& texts = m_texts;
     WString& text = target == 2 ? texts.description : texts.category;
     text.clear();
     static const WCHAR empty[] = {0};

@@ -123,10 +123,19 @@ WString EventInfo::LogOfSource(const WString& source)
     return m_savedLogNames.front();
 }
 
+bool EventInfo::IsSourceKeyName(const WString& source)
+{
+    return !source.empty() && source.find(OLESTR('\\')) == WString::npos;
+}
+
 int EventInfo::SetMessageFileName(const WString& source, int kind)
 {
     LONG status = ERROR_SUCCESS;
     try {
+        // The source name comes from the record, which anyone may write: a
+        // name that is no single key name (empty, or with a backslash that
+        // would reach into another key) names no source entry.
+        if (!IsSourceKeyName(source)) return 2;
         const WString valueName = kind == 1 ? OLESTR("CategoryMessageFile") : OLESTR("EventMessageFile");
         const WString keyPath = kEventLogKey + OLESTR("\\") + LogOfSource(source) + OLESTR("\\") + source;
         platform::RegKey machine, key;
@@ -154,6 +163,7 @@ int EventInfo::SetMessageFileName(const WString& source, int kind)
             m_strCategoryFile = paths;
         return -1;
     } catch (...) {
+        SetExceptionMessage(*this, OLESTR("SetMessageFileName"), kArea);
         return static_cast<int>(status);
     }
 }

@@ -1,14 +1,16 @@
 // One record's row: its date and time, identifier, type, names and user, its
 // description from the source's message files (or the text that lists its
-// insertion strings when none has it) and its category name.
+// insertion strings when none has it) and its category name, into the
+// report table kept open for the step.
 #include <cstdio>
 #include <ctime>
 
 #include "corvane/collectors/events/event_info.h"
 #include "corvane/collectors/events/event_record.h"
 #include "corvane/collectors/events/event_texts.h"
-#include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
+#include "corvane/database/walk_table.h"
+#include "corvane/framework/decimal_text.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/host_utils.h"
 #include "platform/calendar_time.h"
@@ -32,13 +34,6 @@ WString Hexadecimal(DWORD value)
 {
     char out[16];
     std::snprintf(out, sizeof out, "%X", static_cast<unsigned>(value));
-    return FromUtf8(out);
-}
-
-WString Decimal(long value)
-{
-    char out[24];
-    std::snprintf(out, sizeof out, "%ld", value);
     return FromUtf8(out);
 }
 
@@ -105,7 +100,7 @@ int EventInfo::GatherDetails()
         StoreEventRecord();
         return 1;
     } catch (...) {
-        ReportException(OLESTR("GatherDetails"));
+        SetExceptionMessage(*this, OLESTR("GatherDetails"), kArea);
         return 1;
     }
 }
@@ -113,7 +108,7 @@ int EventInfo::GatherDetails()
 void EventInfo::StoreEventRecord()
 {
     const EVENTLOGRECORD& record = *CurrentRecord();
-    EventTexts& texts = ProcessEventTexts();
+    EventTexts& texts = m_texts;
     EventRecordTexts parts = RecordTexts(record);
 
     ReportRow row;
@@ -124,7 +119,7 @@ void EventInfo::StoreEventRecord()
         if (LocalPicture(local, "%x", date)) row.Text(OLESTR("Event Date"), date);
         if (LocalPicture(local, "%X", time)) row.Text(OLESTR("Event Time"), time);
     }
-    row.Text(OLESTR("Event ID"), Decimal(static_cast<long>(record.EventID & 0xFFFF)))
+    row.Text(OLESTR("Event ID"), DecimalText(record.EventID & 0xFFFF))
         .Text(OLESTR("Event Type"), EventTypeText(record.EventType))
         .Text(OLESTR("Source Name"), parts.source)
         .Text(OLESTR("Computer Name"), parts.computer);
@@ -151,17 +146,19 @@ void EventInfo::StoreEventRecord()
     } else {
         const MessageModules& categories = m_bCategoryIsMessage ? m_messageModules : m_categoryModules;
         if (m_bSourceHasCategories && !categories.Empty()) FormatEventMessage(categories, record.EventCategory, 1, 0);
-        if (texts.category.empty()) texts.category = OLESTR("(") + Decimal(record.EventCategory) + OLESTR(")");
+        if (texts.category.empty()) texts.category = OLESTR("(") + DecimalText(record.EventCategory) + OLESTR(")");
     }
     row.Text(OLESTR("Category"), texts.category);
 
-    MyDatabase table;
-    table.Open(m_strDbName, OLESTR("Select * from [") + ReportTableName() + OLESTR("] where 1=2"), FALSE);
-    // A table that does not take a row ends the reading: the first
-    // record's failure is reported, not one for every record.
-    if (!table.IsOpen()) m_bTableFailed = true;
-    AddDatabaseRow(table, row);
-    table.Close();
+    // The first record the table does not take ends the reading, reported
+    // once rather than once a record.
+    const RowOutcome outcome = m_bTableMissing ? RowOutcome::TableNotOpen : m_pTable->Write(m_strDbName, row);
+    if (outcome == RowOutcome::Written) return;
+    m_bTableFailed = true;
+    if (outcome == RowOutcome::TableNotOpen)
+        ReportTableNotOpen(*this, ReportTableName(), kArea);
+    else
+        ReportRefusedRow(*this, OLESTR("event record ") + DecimalText(record.RecordNumber), ReportTableName(), kArea);
 }
 
 }  // namespace corvane

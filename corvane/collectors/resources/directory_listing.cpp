@@ -44,6 +44,19 @@ bool ResourceInfo::ListingStarted(const DirectoryListing& listing, const WString
     return true;
 }
 
-bool DirectoryListing::Next() { return FindNextFileW(m_search.handle(), &m_entry) != FALSE; }
+void ResourceInfo::ReportListingCutShort(const DirectoryListing& listing, const WString& item, const WCHAR* operation)
+{
+    if (listing.CutShort())
+        SetErrorMessage(*this, listing.EndStatus(), item, operation + WString(OLESTR("-3")), 0, WString());
+}
+
+bool DirectoryListing::Next()
+{
+    if (FindNextFileW(m_search.handle(), &m_entry)) return true;
+    // A failure that left no status is taken for the end.
+    const DWORD status = GetLastError();
+    m_endStatus = status == ERROR_SUCCESS ? ERROR_NO_MORE_FILES : status;
+    return false;
+}
 
 }  // namespace corvane

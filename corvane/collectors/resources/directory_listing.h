@@ -27,13 +27,19 @@ public:
     WString Name() const { return WString(m_entry.cFileName); }
     bool IsDots() const;
     bool IsFolder() const { return (m_entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
-    // Moves to the next entry; false at the end.
+    // Moves to the next entry; false at the end, or when the system could
+    // not give the next one (CutShort() then says so).
     bool Next();
+    // The listing ended before its last entry: FindNextFileW failed with
+    // anything but ERROR_NO_MORE_FILES, kept in EndStatus().
+    bool CutShort() const { return m_endStatus != ERROR_NO_MORE_FILES; }
+    DWORD EndStatus() const { return m_endStatus; }
 
 private:
     platform::FindHandle m_search;
     WIN32_FIND_DATAW m_entry{};
     DWORD m_status = 0;
+    DWORD m_endStatus = ERROR_NO_MORE_FILES;
 };
 
 }  // namespace corvane

@@ -31,8 +31,8 @@ void ResourceInfo::EnumDirTreeObjectsAndGetPermissions(const WString& folderPath
         }
 
         DirectoryListing listing(folderPath);
-        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath,
-                            OLESTR("EnumDirTreeObjectsAndGetPermissions"), m_errorLog, folderPath))
+        const WString item = OLESTR("Permissions : ") + folderPath;
+        if (!ListingStarted(listing, item, OLESTR("EnumDirTreeObjectsAndGetPermissions"), m_errorLog, folderPath))
             return;
 
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
@@ -57,8 +57,9 @@ void ResourceInfo::EnumDirTreeObjectsAndGetPermissions(const WString& folderPath
                 StoreFileSecurity(name, folderPath, lists))
                 GetAndCompareFilePermissions(fullPath, lists, folderSerial);
         }
+        ReportListingCutShort(listing, item, OLESTR("EnumDirTreeObjectsAndGetPermissions"));
     } catch (...) {
-        ReportException(OLESTR("EnumDirTreeObjectsAndGetPermissions"), kFiles);
+        SetExceptionMessage(*this, OLESTR("EnumDirTreeObjectsAndGetPermissions"), kFiles);
     }
 }
 
@@ -67,9 +68,8 @@ void ResourceInfo::GetAndCompareFilePermissions(const WString& folderPath, const
 {
     try {
         DirectoryListing listing(folderPath);
-        if (!ListingStarted(listing, OLESTR("Permissions : ") + folderPath, OLESTR("GetAndCompareFilePermissions"),
-                            m_errorLog, WString()))
-            return;
+        const WString item = OLESTR("Permissions : ") + folderPath;
+        if (!ListingStarted(listing, item, OLESTR("GetAndCompareFilePermissions"), m_errorLog, WString())) return;
 
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
             if (listing.IsFolder()) continue;  // "." and ".." are folders too
@@ -83,8 +83,9 @@ void ResourceInfo::GetAndCompareFilePermissions(const WString& folderPath, const
             if (StoreFileProperties(name, 0, folderPath, lists.owner, serial))
                 StoreFileSecurity(name, folderPath, same ? SameAsParent(lists) : lists);
         }
+        ReportListingCutShort(listing, item, OLESTR("GetAndCompareFilePermissions"));
     } catch (...) {
-        ReportException(OLESTR("GetAndCompareFilePermissions"), kFiles);
+        SetExceptionMessage(*this, OLESTR("GetAndCompareFilePermissions"), kFiles);
     }
 }
 

@@ -42,7 +42,8 @@ void ResourceInfo::GetFolderPermissions(const WString& folderPath, LONG enumSubF
         const WCHAR* what =
             EqualsNoCase(m_strListOption, OLESTR("PERMISSION")) ? OLESTR("Permissions : ") : OLESTR("Folder : ");
         // This walk's line comes from a writer without collector name.
-        if (!ListingStarted(listing, what + folderPath, OLESTR("GetFolderPermissions"), CErrorLog(), WString())) return;
+        const WString item = what + folderPath;
+        if (!ListingStarted(listing, item, OLESTR("GetFolderPermissions"), CErrorLog(), WString())) return;
 
         const bool permissions = EqualsNoCase(m_strListOption, OLESTR("Permissions"));
         for (bool more = true; more && m_bRunning && m_bKeepGoing; more = listing.Next()) {
@@ -73,8 +74,9 @@ void ResourceInfo::GetFolderPermissions(const WString& folderPath, LONG enumSubF
                 GetFolderPermissions(fullPath, enumSubFolder, level + 1, read ? &lists : nullptr, 0);
             }
         }
+        ReportListingCutShort(listing, item, OLESTR("GetFolderPermissions"));
     } catch (...) {
-        ReportException(OLESTR("GetFolderPermissions"), kFolders);
+        SetExceptionMessage(*this, OLESTR("GetFolderPermissions"), kFolders);
     }
 }
 

@@ -41,7 +41,7 @@ void ResourceInfo::GatherFolderDetails()
         m_pProgressDlg->SetRange(static_cast<LONG>(pairs));
         m_pProgressDlg->EnableCancel(TRUE);
     } catch (...) {
-        ReportException(OLESTR("GatherFolderDetails-1"), kFolders);
+        SetExceptionMessage(*this, OLESTR("GatherFolderDetails-1"), kFolders);
     }
 
     try {
@@ -61,7 +61,7 @@ void ResourceInfo::GatherFolderDetails()
     } catch (...) {
         m_pTables.reset();
         m_strCurrentShareName.clear();
-        ReportException(OLESTR("GatherFolderDetails-2"), kFolders);
+        SetExceptionMessage(*this, OLESTR("GatherFolderDetails-2"), kFolders);
     }
     m_strShareList.reset();
 }

@@ -3,7 +3,6 @@
 // failures recorded as this collector's errors.
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
 
 namespace corvane {
@@ -31,8 +30,7 @@ public:
 
     void ExceptionCaught(std::exception_ptr exception) override
     {
-        m_collector.m_strMessage = ExceptionText(OLESTR("GetObjectPermissions"), ExceptionCode(exception));
-        SetErrorMessage(m_collector, 0, OLESTR("Unspecified error."), OLESTR("Folders"), 1, m_collector.m_strMessage);
+        SetExceptionMessage(m_collector, OLESTR("GetObjectPermissions"), OLESTR("Folders"), exception);
     }
 
 private:

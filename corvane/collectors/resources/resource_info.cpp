@@ -74,10 +74,4 @@ void ResourceInfo::RunResourceReport()
     // collector; until then they write nothing but the status row.
 }
 
-void ResourceInfo::ReportException(const WString& operation, const WString& area)
-{
-    m_strMessage = CurrentExceptionText(operation);
-    SetErrorMessage(*this, 0, OLESTR("Unspecified error."), area, 1, m_strMessage);
-}
-
 }  // namespace corvane

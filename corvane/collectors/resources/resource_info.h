@@ -19,6 +19,7 @@
 #include <optional>
 
 #include "corvane/framework/base_info.h"
+#include "corvane/framework/error_message.h"
 #include "corvane/server/imirelinfo.h"
 #include "security_text/object_permissions.h"
 
@@ -124,8 +125,6 @@ private:
     // `table` of the walk's tables, with the object columns `columns`.
     int StoreSecurity(WalkTable WalkTables::*table, const SecurityColumns& columns, const WCHAR* operation,
                       const WString& area, const WString& name, const WString& path, const ObjectPermissions& lists);
-    // The exception being handled, reported for `operation` in `area`.
-    void ReportException(const WString& operation, const WString& area);
     // A store operation's body, run while the share's walk goes on; an
     // exception is reported and stops the walk.  0 when nothing was run or
     // the body failed.
@@ -136,7 +135,7 @@ private:
         try {
             return body();
         } catch (...) {
-            ReportException(operation, area);
+            SetExceptionMessage(*this, operation, area);
             m_bKeepGoing = 0;
             return 0;
         }
@@ -146,6 +145,10 @@ private:
     // left is logged ("<operation>-2", by `writer` with `lineItem`).
     bool ListingStarted(const DirectoryListing& listing, const WString& item, const WCHAR* operation,
                         const CErrorLog& writer, const WString& lineItem);
+    // After a walk went through `listing`: a listing the system cut short
+    // (anything but ERROR_NO_MORE_FILES ending it) is reported
+    // ("<operation>-3", `item`), so the folder never reads as complete.
+    void ReportListingCutShort(const DirectoryListing& listing, const WString& item, const WCHAR* operation);
 
     // The tables of the share being walked (kept open across its rows);
     // null outside a walk, when every store operation opens its own.

@@ -11,6 +11,7 @@
 #include "platform/files.h"
 #include "platform/sim/descriptor.h"
 #include "platform/sim/files/locate.h"
+#include "platform/sim/gate.h"
 #include "platform/sim/handle_table.h"
 #include "platform/sim/names.h"
 #include "platform/sim/object_security.h"
@@ -70,6 +71,7 @@ class Listing {
 public:
     Listing(std::shared_ptr<const Network> network, const ObjectLocation& folder, WString pattern)
         : m_network(std::move(network)),
+          m_computer(folder.target.computer),
           m_node(folder.node),
           m_tree(folder.tree ? folder.tree : folder.node->generated.get()),
           m_heap(folder.tree ? folder.heap : 0),
@@ -77,6 +79,9 @@ public:
           m_pattern(std::move(pattern))
     {
     }
+
+    // The computer whose files are listed (its FindNextFileW faults).
+    const Computer* ListedComputer() const { return m_computer; }
 
     // The next entry that matches; false at the end.
     bool Next(WIN32_FIND_DATAW& data)
@@ -119,6 +124,7 @@ private:
     }
 
     std::shared_ptr<const Network> m_network;  // keeps the folder alive
+    const Computer* m_computer;
     const FileNode* m_node;
     const GeneratedTree* m_tree;
     uint64_t m_heap;
@@ -164,6 +170,13 @@ BOOL WINAPI FindNextFileW(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
     if (!listing || !lpFindFileData) {
         SetLastError(listing ? ERROR_INVALID_PARAMETER : ERROR_INVALID_HANDLE);
         return FALSE;
+    }
+    // A listing cut short part-way (a connection lost, a share gone).
+    if (listing->ListedComputer()) {
+        if (DWORD status = sim::InjectedFault(*listing->ListedComputer(), "FindNextFileW")) {
+            SetLastError(status);
+            return FALSE;
+        }
     }
     if (listing->Next(*lpFindFileData)) return TRUE;
     SetLastError(ERROR_NO_MORE_FILES);

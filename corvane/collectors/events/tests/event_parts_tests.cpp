@@ -244,6 +244,8 @@ TEST_F(EventCollector, SetMessageFileNameAnswersWhetherTheSourceHasFiles)
     RegisterSource(builder, "System", "Both", "%SystemRoot%\\x.dll", "%SystemRoot%\\c.dll");
     RegisterSource(builder, "System", "EventsOnly", "%SystemRoot%\\x.dll");
     RegisterSource(builder, "System", "Nothing", "");
+    // A key below a source's: no record's source name reaches it.
+    RegisterSource(builder, "System", "Both\\Nested", "%SystemRoot%\\nested.dll");
     builder.Install();
     struct Case {
         const char* source;
@@ -258,6 +260,9 @@ TEST_F(EventCollector, SetMessageFileNameAnswersWhetherTheSourceHasFiles)
         {"Nothing", 2, -1, ""},  // a key without the value: no file to load
         {"Nothing", 1, 2, ""},
         {"Missing", 2, 2, ""},
+        {"Both\\Nested", 2, 2, ""},  // a source name holding a backslash names no source
+        {"..\\System\\Both", 2, 2, ""},
+        {"", 2, 2, ""},  // nor does an empty one: the key would be the log's own
     };
     for (const Case& c : cases) {
         info_.m_strMessageFile.clear();
@@ -265,6 +270,27 @@ TEST_F(EventCollector, SetMessageFileNameAnswersWhetherTheSourceHasFiles)
         EXPECT_EQ(info_.SetMessageFileName(FromUtf8(c.source), c.kind), c.result) << c.source << " " << c.kind;
         EXPECT_EQ(ToUtf8(c.kind == 2 ? info_.m_strMessageFile : info_.m_strCategoryFile), c.path) << c.source;
     }
+}
+
+TEST_F(EventCollector, EachCollectorFormatsIntoTextsOfItsOwn)
+{
+    sim::NetworkBuilder builder;
+    builder.Workgroup("W").Computer("HERE").Computer("SRV");
+    builder.MessageTable("C:\\a.dll", {{1, "Disk %1 is full."}});
+    builder.Install();
+    info_.m_strMessageFile = OLESTR("\\\\SRV\\C$\\a.dll");
+    info_.LoadMessageModule();
+    ASSERT_FALSE(info_.m_messageModules.Empty());
+
+    EventInfo other;
+    other.m_texts.strings = {OLESTR("D:")};
+    info_.m_texts.strings = {OLESTR("C:")};
+    info_.FormatEventMessage(info_.m_messageModules, 1, 2, 1);
+    other.FormatEventMessage(info_.m_messageModules, 1, 2, 1);
+    EXPECT_EQ(ToUtf8(info_.m_texts.description), "Disk C: is full.\r\n");
+    EXPECT_EQ(ToUtf8(other.m_texts.description), "Disk D: is full.\r\n");
+    EXPECT_EQ(info_.m_texts.strings, std::vector<WString>{OLESTR("C:")});
+    info_.m_messageModules.Free();
 }
 
 }  // namespace

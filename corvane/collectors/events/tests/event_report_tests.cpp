@@ -4,8 +4,11 @@
 // while the report runs, saved logs, and the report table's failures.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "corvane/collectors/events/tests/event_report_fixture.h"
@@ -381,9 +384,9 @@ TEST_F(EventDetails, ReadingFailuresAreReportedAndEndTheLog)
          {{"SRV", "System", "0", "EventLog"}},
          // A field longer than its columns is written whole.
          "C System-EventInfo-Exception in ReadNextRecord, Code(HEX) = c0000005SRV "},
-        {"opening raises an exception: the count of no log fails next",
+        {"opening raises an exception: nothing more is tried",
          [](sim::NetworkBuilder& b) { b.Throws("OpenEventLogW", 0xC0000005); },
-         {{"SRV", "System", "0", "EventLog"}, {"SRV", "System", "6", "EventLog"}},
+         {{"SRV", "System", "0", "EventLog"}},
          "C System-EventInfo-Exception in LoadEventLog, Code(HEX) = c0000005SRV "},
     };
     for (const Case& c : cases) {
@@ -425,7 +428,7 @@ TEST_F(EventDetails, AMissingReportTableFailsOnceAndEndsTheReading)
     builder.Install();
     Run("SRV", "DNS Server");  // the report database has no "tblDNS Server"
     EXPECT_EQ(Errors(), (Rows{{"SRV", "DNS Server", "0", "EventLog"}}));
-    EXPECT_EQ(Query("select ErrorMessage from tblError"), (Rows{{"Unspecified error."}}));
+    EXPECT_EQ(Query("select ErrorMessage from tblError"), (Rows{{"Couldn't open tblDNS Server"}}));
     EXPECT_EQ(Status(), (Rows{{"SRV", "DNS Server", "D"}}));
     // With the table the host made for it, the same log is reported.
     Execute(R"(create table "tblDNS Server" as select * from tblSystem where 0)");
@@ -442,6 +445,156 @@ TEST_F(EventDetails, ALogNameNoTableCanHaveReadsNothing)
               (Rows{{"123", "tblSystem] where 1=1; --"}, {"123", "tblSys.tem"}, {"123", "tblApp`"}}));
     EXPECT_EQ(LogRows("tblSystem"), Rows{});
     EXPECT_EQ(LogRows("tblApplication"), Rows{});
+}
+
+TEST_F(EventDetails, OtherReportTablesAreRefusedBeforeTheLogIsRead)
+{
+    // Windows opens the Application log for a name it does not know, so a
+    // report type naming another report's table would fill it with records.
+    sim::NetworkBuilder builder = SourcesNetwork();
+    builder.EventLog("Application").Record({.id = 1, .source = "A"}).Record({.id = 2, .source = "A"}).Install();
+    Execute(R"(create table "tblServices Copy" as select * from tblSystem where 0)");
+    struct Case {
+        const char* log;
+        const char* message;  // the error row's; none for a table that is accepted
+    };
+    const Case cases[] = {
+        {"Error", "tblError is not an event log table"},
+        {"Status", "tblStatus is not an event log table"},
+        {"Servers", "tblServers is not an event log table"},
+        {"services copy", nullptr},  // a table with the event columns, in any letter case
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        Run("SRV", c.log);
+        if (c.message) {
+            EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
+                      (Rows{{"SRV", c.log, "0", "GatherEventDetails", c.message}}));
+        } else {
+            EXPECT_EQ(Errors(), Rows{});
+        }
+        EXPECT_EQ(Query("select ReportName, ReportStatus from tblStatus"), (Rows{{c.log, "D"}}));
+        Execute("delete from tblError; delete from tblStatus");
+    }
+    EXPECT_EQ(Query("select count(*) from tblServers"), (Rows{{"0"}}));
+    EXPECT_EQ(LogRows("tblServices Copy", "\"Event ID\""), (Rows{{"1"}, {"2"}}));
+}
+
+TEST_F(EventDetails, ARefusedRecordIsReportedAndEndsTheReading)
+{
+    sim::NetworkBuilder builder = SourcesNetwork();
+    builder.EventLog("System");
+    for (uint32_t i = 1; i <= 5; ++i) builder.Record({.id = i, .source = "Broken"});
+    builder.Install();
+    Execute(R"(create trigger refuse before insert on tblSystem when new."Event ID" = '3')"
+            R"( begin select raise(abort, 'refused'); end)");
+    Run("SRV", "System");
+    EXPECT_EQ(LogRows("tblSystem", "\"Event ID\""), (Rows{{"1"}, {"2"}}));
+    EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"SRV", "System", "0", "EventLog", "Couldn't write event record 3 to tblSystem"}}));
+    EXPECT_EQ(Status(), (Rows{{"SRV", "System", "D"}}));
+}
+
+TEST_F(EventDetails, AnExceptionWhileFindingTheMessageFilesIsReported)
+{
+    sim::NetworkBuilder builder = SourcesNetwork();
+    builder.Throws("RegOpenKeyExW", 0xC0000005)
+        .EventLog("System")
+        .Record({.id = 0x40001B7C, .source = "Service Control Manager", .strings = {"Telnet", "running"}})
+        .Install();
+    Run("SRV", "System");
+    // The record is stored with the texts of a record without message files.
+    EXPECT_EQ(LogRows("tblSystem", "substr(Description, 1, 34)"), (Rows{{"The description for the Event ID(4"}}));
+    EXPECT_EQ(Query("select ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"0", "EventLog", "Unspecified error."}}));
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 1u);
+    const std::string line = "C System-EventInfo-Exception in SetMessageFileName, Code(HEX) = c0000005";
+    EXPECT_EQ(lines[0].substr(0, line.size()), line);
+}
+
+// Holds the first run that reaches its second record until a second run,
+// started from there on a thread of its own with a Corvane object of its
+// own, has finished: the two runs overlap, each with its log and table open.
+class SecondRunMeanwhile : public winui::Display {
+public:
+    explicit SecondRunMeanwhile(std::function<void()> second) : m_second(std::move(second)) {}
+    void OnProgressChanged(const winui::WindowRef& control, int, int, int position) override
+    {
+        if (position != 2 || !control.dialog) return;
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (m_started) return;
+        m_started = true;
+        m_thread = std::thread([this] {
+            m_second();
+            std::lock_guard<std::mutex> done(m_mutex);
+            m_finished = true;
+            m_changed.notify_all();
+        });
+        m_changed.wait(lock, [this] { return m_finished; });
+    }
+    void Join()
+    {
+        if (m_thread.joinable()) m_thread.join();
+    }
+    bool Overlapped() const { return m_started && m_finished; }
+
+private:
+    std::function<void()> m_second;
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::thread m_thread;
+    bool m_started = false;
+    bool m_finished = false;
+};
+
+TEST_F(EventDetails, TwoRunsAtTheSameTimeKeepTheirOwnTexts)
+{
+    sim::NetworkBuilder builder = SourcesNetwork();
+    RegisterSource(builder, "Application", "Ledger", std::string(kLedger) + "ledgermsg.dll",
+                   std::string(kLedger) + "ledgercat.dll");
+    builder.EventLog("System");
+    for (const char* state : {"running", "stopped", "paused"})
+        builder.Record(
+            {.id = 0x40001B7C, .category = 3, .source = "Service Control Manager", .strings = {"DNS", state}});
+    builder.EventLog("Application");
+    for (const char* book : {"one", "two", "three"})
+        builder.Record({.id = 0x40000064, .category = 2, .source = "Ledger", .strings = {book}});
+    builder.Install();
+
+    const WString db = DbName();
+    HRESULT secondResult = E_UNEXPECTED;
+    SecondRunMeanwhile display([&] {
+        CoInitialize(nullptr);
+        {
+            CLSID clsid{};
+            comrt::ComPtr<IDispatch> second;
+            if (CLSIDFromProgID(OLESTR("Corvane.MirelInfo"), &clsid) == S_OK &&
+                CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IDispatch, second.PutVoid()) == S_OK)
+                secondResult = corvane::testing::CallByName(
+                    second.Get(), OLESTR("GetEventDetails"),
+                    {Arg(OLESTR("SRV")), Arg(OLESTR("Application")), Arg(db), Arg(OLESTR(""))}, nullptr,
+                    DISPATCH_METHOD);
+        }
+        CoUninitialize();
+    });
+    winui::Display* previous = winui::SetDisplay(&display);
+    Run("SRV", "System");
+    display.Join();
+    winui::SetDisplay(previous);
+    ASSERT_TRUE(display.Overlapped());
+    EXPECT_EQ(secondResult, S_OK);
+    EXPECT_EQ(LogRows("tblSystem", "Description, Category"),
+              (Rows{{"The DNS service entered the running state.\r\n", "Service State\r\n"},
+                    {"The DNS service entered the stopped state.\r\n", "Service State\r\n"},
+                    {"The DNS service entered the paused state.\r\n", "Service State\r\n"}}));
+    EXPECT_EQ(LogRows("tblApplication", "Description, Category"),
+              (Rows{{"Ledger used 100  of one.\r\nIt''s done.\r\n", "Audit\r\n"},
+                    {"Ledger used 100  of two.\r\nIt''s done.\r\n", "Audit\r\n"},
+                    {"Ledger used 100  of three.\r\nIt''s done.\r\n", "Audit\r\n"}}));
+    EXPECT_EQ(Errors(), Rows{});
+    EXPECT_EQ(Query("select ReportName, ReportStatus from tblStatus order by ReportName"),
+              (Rows{{"Application", "D"}, {"System", "D"}}));
 }
 
 }  // namespace

@@ -291,5 +291,58 @@ TEST_F(WalkFailures, ShareListsAndObjectTypesThatWalkNothingSaySo)
     EXPECT_EQ(StatusRows(), (Rows{{"\\\\SRV", "Folders", "D"}}));
 }
 
+TEST_F(WalkFailures, AListingCutShortIsReportedNotTakenAsComplete)
+{
+    // A drive's root lists no "." and "..": its first entry is Archive.
+    // Every search then fails before its second entry (the connection
+    // lost), so Budget, 2012 and plan.xls are never reached.
+    const std::string root = "\\\\SRV\\Root";
+    const std::string archive = root + "\\Archive";
+    struct Case {
+        bool files;
+        Rows errors;  // Src, ReportName, ErrorNumber, ErrorItemName
+        std::vector<std::string> steps;
+    };
+    const Case cases[] = {
+        {false,
+         {{"SRV", "Folders", "64", "Folder : " + archive}, {"SRV", "Folders", "64", "Folder : " + root}},
+         {"GetFolderPermissions-3", "GetFolderPermissions-3"}},
+        // The file walk lists each folder twice: for its files, then for
+        // its sub-folders.
+        {true,
+         {{"SRV", "Files", "64", "Permissions : " + root},
+          {"SRV", "Files", "64", "Permissions : " + archive},
+          {"SRV", "Files", "64", "Permissions : " + archive},
+          {"SRV", "Files", "64", "Permissions : " + root}},
+         {"GetAndCompareFilePermissions-3", "EnumDirTreeObjectsAndGetPermissions-3",
+          "GetAndCompareFilePermissions-3", "EnumDirTreeObjectsAndGetPermissions-3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files ? "files" : "folders");
+        InstallFileServer([](sim::NetworkBuilder& srv) {
+            srv.Folder("E:\\Archive\\2012")
+                .Folder("E:\\Budget")
+                .File("E:\\Budget\\plan.xls")
+                .Share("Root", "E:\\")
+                .FailsWith("FindNextFileW", ERROR_NETNAME_DELETED);
+        });
+        std::filesystem::remove(Dir() / "corvane.log");
+        if (c.files)
+            Files("Root|" + root);
+        else
+            Folders("Root|" + root);
+        EXPECT_EQ(c.files ? FileNames() : FolderNames(), (std::vector<std::string>{"Root", "Archive"}));
+        EXPECT_EQ(Query("select Src, ReportName, ErrorNumber, ErrorItemName from tblError"), c.errors);
+        std::vector<std::string> steps;
+        for (const std::string& line : LinesWith("-3 "))
+            for (const char* step : {"GetFolderPermissions-3", "GetAndCompareFilePermissions-3",
+                                     "EnumDirTreeObjectsAndGetPermissions-3"})
+                if (line.find(step) != std::string::npos) steps.push_back(step);
+        EXPECT_EQ(steps, c.steps);
+        EXPECT_EQ(StatusRows(), (Rows{{"\\\\SRV", c.files ? "Files" : "Folders", "D"}}));
+        ClearTables();
+    }
+}
+
 }  // namespace
 }  // namespace corvane_test
