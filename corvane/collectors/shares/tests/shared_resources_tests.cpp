@@ -121,6 +121,20 @@ TEST_F(SharedResources, AComputerThatAnswersShareSecurityOnlyOnceConnected)
     EXPECT_EQ(LinesWith("GetShares-1").size(), 1u);
 }
 
+TEST_F(SharedResources, ATableThatCannotBeOpenedLeavesAnErrorRowPerShare)
+{
+    InstallFileServer();
+    Execute("drop table tblDisk");
+    Resources("SRV");
+    // Each disk share ends before its security rows; the other shares are written.
+    EXPECT_THAT(SecurityRows(), IsEmpty());
+    EXPECT_THAT(Column(OtherRows(), 2), ElementsAre("COM1", "IPC$"));
+    const Rows errors = Query("select ErrorNumber, ErrorItemName, ErrorMessage from tblError");
+    ASSERT_EQ(errors.size(), 6u);  // Data, Empty, Open, Plain, Hidden$, ADMIN$
+    EXPECT_THAT(errors[0], ElementsAre("0", "Shares", "Unspecified error."));
+    EXPECT_EQ(LinesWith("Share: Hidden$").size(), 1u);
+}
+
 TEST_F(SharedResources, OtherReportTypesAreNotTheShares)
 {
     InstallFileServer();
