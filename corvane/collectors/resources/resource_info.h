@@ -26,6 +26,7 @@
 
 namespace corvane {
 
+class CRemoteRegKey;
 class DirectoryListing;
 struct SecurityColumns;
 class WalkTable;
@@ -57,6 +58,9 @@ public:
     // The shared-resources report: every share the server's registry names,
     // then "IPC$" and "ADMIN$", through a ShareInfo.
     void GetShares();
+    // The server's LanmanServer\Shares key, with the report's credentials
+    // when the server wants a connection first; false after reporting why not.
+    bool OpenSharesKey(CRemoteRegKey& key);
 
     // ---- The folder and file reports ----
 

@@ -12,6 +12,7 @@
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/collectors/shares/share_info.h"
 #include "corvane/framework/error_message.h"
+#include "corvane/framework/host_utils.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
 #include "corvane/server/module_settings.h"
@@ -27,6 +28,29 @@ bool IsRefusal(DWORD status) { return status == ERROR_ACCESS_DENIED || status ==
 
 }  // namespace
 
+bool ResourceInfo::OpenSharesKey(CRemoteRegKey& key)
+{
+    const WCHAR* interactive = Settings().interactive.c_str();
+    const bool credentials = m_pszUserName && *m_pszUserName && m_pszPassword && *m_pszPassword;
+    if (!credentials || !Settings().MayReconnect())
+        return key.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kSharesKey, *m_pProgressDlg, 1,
+                            interactive) == ERROR_SUCCESS;
+    // The report's credentials serve the registry's connection too: a
+    // computer that wants them is connected with them and asked again.
+    if (key.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kSharesKey, *m_pProgressDlg, 0, interactive) ==
+        ERROR_SUCCESS)
+        return true;
+    const DWORD connected =
+        ConnectToComputer(m_strServerName.c_str(), m_pszUserName, m_pszPassword, m_pProgressDlg->GetSafeHwnd());
+    if (connected != ERROR_SUCCESS) {
+        m_dwLastStatus = connected;
+        SetErrorMessage(*this, connected, OLESTR("Shares"), OLESTR("GetShares-2"), 0, WString());
+        return false;
+    }
+    return key.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kSharesKey, *m_pProgressDlg, 1, interactive) ==
+           ERROR_SUCCESS;
+}
+
 void ResourceInfo::GetShares()
 {
     try {
@@ -38,9 +62,7 @@ void ResourceInfo::GetShares()
         shares.SetShareContext(OLESTR(""), m_strServerName.c_str(), m_pszUserName, m_pszPassword, OLESTR("Resources"),
                                m_strDbName.c_str(), m_pProgressDlg);
         CRemoteRegKey key;
-        if (key.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kSharesKey, *m_pProgressDlg, 1,
-                         Settings().interactive.c_str()) != ERROR_SUCCESS)
-            return;  // the key has reported why: no share is listed
+        if (!OpenSharesKey(key)) return;  // the key has reported why: no share is listed
         const DWORD named = key.CountValuesByEnumeration() - 1;
         const DWORD count = named + 2;
         m_pProgressDlg->SetRange(static_cast<LONG>(count));

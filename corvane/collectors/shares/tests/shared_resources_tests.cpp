@@ -135,6 +135,30 @@ TEST_F(SharedResources, ATableThatCannotBeOpenedLeavesAnErrorRowPerShare)
     EXPECT_EQ(LinesWith("Share: Hidden$").size(), 1u);
 }
 
+TEST_F(SharedResources, AComputerThatWantsTheReportsCredentialsForItsRegistryToo)
+{
+    struct Case {
+        const char* password;
+        std::vector<std::string> shares;
+        size_t errors;
+    };
+    const Case cases[] = {
+        {"pw", {"Data", "ADMIN$"}, 0},
+        {"wrong", {}, 1},  // "GetShares-2": the connection was refused
+    };
+    for (const Case& c : cases) {
+        InstallFileServer([](sim::NetworkBuilder& network) {
+            network.Computer("LOCKED").DeniesUntilConnected("CORP\\admin", "pw").Share("Data", "D:\\Data");
+        });
+        Execute("delete from tblDisk; delete from tblError;");
+        Resources("LOCKED", "CORP\\admin", c.password);
+        EXPECT_THAT(Column(DiskRows(), 3), testing::ElementsAreArray(c.shares)) << c.password;
+        EXPECT_EQ(ErrorRows().size(), c.errors) << c.password;
+        sim::ResetNetwork();
+    }
+    EXPECT_EQ(LinesWith("GetShares-2").size(), 1u);
+}
+
 TEST_F(SharedResources, OtherReportTypesAreNotTheShares)
 {
     InstallFileServer();
