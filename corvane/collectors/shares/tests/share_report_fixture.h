@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "corvane/collectors/domain/tests/domain_report_fixture.h"
+#include "corvane/collectors/resources/tests/resource_report_fixture.h"
 #include "corvane/server/imirelinfo.h"
 #include "platform/netapi.h"
 #include "platform/sim/network.h"
@@ -64,14 +64,14 @@ inline void FileServerShares(sim::NetworkBuilder& server)
         .ShareFields(R"({"temporary": true, "maxUses": 1})");
 }
 
-class ShareReport : public DomainReport {
+// The resource reports' fixture (its error, status and log helpers, its
+// checks that no handle or descriptor is left) with the share tables.
+class ShareReport : public ResourceReport {
 protected:
     void TearDown() override
     {
         EXPECT_EQ(sim::OutstandingResources().netApiBuffers, 0u) << "network buffers left";
-        EXPECT_EQ(sim::OutstandingResources().handles, 0u) << "handles left";
-        DomainReport::TearDown();
-        sim::ResetNetwork();
+        ResourceReport::TearDown();
     }
 
     // The shared-resources report of one computer.
@@ -115,25 +115,6 @@ protected:
     Rows SharesRows() const
     {
         return Query(R"(select "Host Name", "Shares Name", "Shares Path" from tblShares order by rowid)");
-    }
-    Rows ErrorRows() const
-    {
-        return Query("select Src, ReportName, ErrorNumber, ErrorItemName, ErrorMessage from tblError order by rowid");
-    }
-    Rows StatusRows() const { return Query("select Src, ReportName, ReportStatus from tblStatus"); }
-    // The values of one column.
-    static std::vector<std::string> Column(const Rows& rows, size_t column)
-    {
-        std::vector<std::string> values;
-        for (const auto& row : rows) values.push_back(row[column]);
-        return values;
-    }
-    std::vector<std::string> LinesWith(const std::string& text) const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : LogLines())
-            if (line.find(text) != std::string::npos) found.push_back(line);
-        return found;
     }
 };
 
