@@ -417,3 +417,30 @@ show ls -l "$work/Tasks"
 show "$build/bin/jobfile-dump" "$work/Tasks/Weekly Report.job"
 show "$host" --network "$network" call Brindle.JobScheduler GetTasks
 unset CORVANE_TASKS_FOLDER
+
+step "Shares: the shared resources of CORPFS01 and CORPSQL01 (which wants CORP\\sqladmin), the disk shares of a computer, the share summary of the CORP domain"
+shares_db="$work/shares.mdb"
+show "$host" create-db "$shares_db"
+cat > "$work/shares.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetResourceDetails CORPFS01 "" "" "Shared Resources" "$shares_db"
+call GetResourceDetails CORPSQL01 "CORP\\sqladmin" "Ledger!2012" "Shared Resources" "$shares_db"
+call GetSharesInComputer CORPFS01 "" "" "$shares_db"
+call GetDomainDetails CORP "CORP\\sqladmin" "Ledger!2012" Shares "$shares_db" ALLSERVERS ""
+SCRIPT
+show cat "$work/shares.txt"
+show "$host" --network "$network" run "$work/shares.txt"
+hrows() { printf '$ sqlite3 shares.mdb %q\n' "$1"; sqlite3 -header -column "$shares_db" "$1"; }
+hrows 'select * from tblDisk where "Domain Name" is null'
+hrows 'select "Host Name", "SecShareName", "User Name", "Security" from tblDiskSecurity where "Domain Name" is null'
+hrows 'select * from tblOther where "Domain Name" is null'
+hrows 'select "Host Name", "Shares Name", "Shares Path" from tblShares'
+hrows 'select "Host Name", count(*) as shares, group_concat("Share Name", ", ") as names from tblDisk
+       where "Domain Name" = '"'CORP'"' group by "Host Name"'
+hrows 'select "Server Name", "SecShareName", "User Name", "Security" from tblDiskSecurity
+       where "Domain Name" = '"'CORP'"' and "Server Name" in ('"'CORPFS01'"', '"'CORPSQL01'"')'
+hrows 'select "Host Name", "Resource Name", "Source Type", "Maximum Uses", "Path" from tblOther where "Domain Name" = '"'CORP'"''
+hrows 'select * from tblStatus'
+hrows 'select * from tblError'

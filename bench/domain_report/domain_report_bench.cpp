@@ -111,7 +111,13 @@ int RunDomainReportBench(const DomainReportBench& setup)
         reportSeconds = Seconds(start);
         peakOfReport = bench::PeakResidentKilobytes();
     }
-    const long rows = bench::CountRows(database, setup.table);
+    long rows = bench::CountRows(database, setup.table);
+    std::string counted = setup.table;
+    for (const std::string& more : setup.moreTables) {
+        const long moreRows = bench::CountRows(database, more.c_str());
+        rows = rows < 0 || moreRows < 0 ? -1 : rows + moreRows;
+        counted += " + " + more;
+    }
     const long errorRows = bench::CountRows(database, "tblError");
     const long statusRows = bench::CountRows(database, "tblStatus");
 
@@ -126,7 +132,7 @@ int RunDomainReportBench(const DomainReportBench& setup)
     std::printf("  network generated and installed     %8.3f s\n", loadSeconds);
     std::printf("  GetDomainDetails %-19s%8.3f s  (HRESULT 0x%08X)\n",
                 ("\"" + std::string(setup.reportType) + "\"").c_str(), reportSeconds, static_cast<unsigned>(called));
-    std::printf("  rows in %-28s%8ld    %10.0f rows/s  %.1f per computer\n", setup.table, rows, rate,
+    std::printf("  rows in %-28s%8ld    %10.0f rows/s  %.1f per computer\n", counted.c_str(), rows, rate,
                 static_cast<double>(rows) / computers);
     std::printf("  rows in tblError / tblStatus        %8ld / %ld\n", errorRows, statusRows);
     std::printf("  MyDatabase, table open once                    %10.0f rows/s  (%d rows, best of %d)\n", openOnce,

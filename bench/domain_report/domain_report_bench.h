@@ -10,6 +10,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "network_generator.h"
 
@@ -22,6 +23,8 @@ struct DomainReportBench {
     const char* title;        // the first line of the figures
     const char* missingHint;  // printed when the table received nothing
     simnet::GeneratorOptions network;
+    // Further tables of the same report, whose rows count with `table`'s.
+    std::vector<std::string> moreTables = {};
 };
 
 // Runs the benchmark and prints its figures; exits the program on failure.

@@ -26,7 +26,8 @@ comrt::ComPtr<_Recordset> FindHostRecordset(const VARIANT& setting, const Patter
     // The pattern's lines carry the thread's last system error as their code.
     const CErrorLog log;
     auto logLine = [&](const WCHAR* text, const WCHAR* step, size_t item) {
-        log.WriteError(GetLastError(), text, step + items.stepSuffix, items.items[item], WString());
+        const WString& suffix = item == 0 && items.referenceStepSuffix ? *items.referenceStepSuffix : items.stepSuffix;
+        log.WriteError(GetLastError(), text, step + suffix, items.items[item], WString());
     };
 
     // A bit-for-bit copy: the host owns the object, the setting holds no

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "corvane/database/report_row.h"
 #include "platform/ado.h"
@@ -18,6 +19,9 @@ namespace corvane {
 struct PatternItems {
     std::array<WString, 5> items;
     WString stepSuffix;
+    // The by-reference step's own suffix ("OpenSQL1-GetShareInfo"), for a
+    // step that gives only that one a suffix.
+    std::optional<WString> referenceStepSuffix;
 
     // "<base>1" to "<base>5".
     static PatternItems Numbered(const WString& base, const WString& stepSuffix = WString());

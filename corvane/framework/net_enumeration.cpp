@@ -35,7 +35,8 @@ NET_API_STATUS NetEnumeration::ForEachBatch(const std::function<bool()>& running
 }
 
 DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND ownerWindow,
-                        const std::function<DWORD()>& call, LPCWSTR userName, LPCWSTR password)
+                        const std::function<DWORD()>& call, LPCWSTR userName, LPCWSTR password,
+                        LPCWSTR computerName)
 {
     DWORD status = call();
     collector.m_dwLastStatus = status;
@@ -44,7 +45,8 @@ DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND 
         SetErrorMessage(collector, status, steps.item, steps.first, 0, WString());
         return status;
     }
-    const DWORD connected = ConnectToComputer(collector.m_strServerName.c_str(), userName, password, ownerWindow);
+    const DWORD connected = ConnectToComputer(computerName ? computerName : collector.m_strServerName.c_str(), userName,
+                                              password, ownerWindow);
     if (connected != ERROR_SUCCESS) {
         collector.m_dwLastStatus = connected;
         SetErrorMessage(collector, connected, steps.item, steps.connect, 0, WString());
@@ -57,7 +59,7 @@ DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND 
 }
 
 bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWSTR userName, LPCWSTR password,
-                            HWND ownerWindow, const EnumerationSteps& steps)
+                            HWND ownerWindow, const EnumerationSteps& steps, LPCWSTR computerName)
 {
     // The list's first answer is in hand already; the repeat starts it again.
     bool first = true;
@@ -66,7 +68,8 @@ bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWS
         first = false;
         return listing.Answered() ? ERROR_SUCCESS : listing.Status();
     };
-    if (CallWithReconnect(collector, steps.Numbered(), ownerWindow, answered, userName, password) != ERROR_SUCCESS)
+    if (CallWithReconnect(collector, steps.Numbered(), ownerWindow, answered, userName, password, computerName) !=
+        ERROR_SUCCESS)
         return false;
     collector.m_dwLastStatus = listing.Status();  // ERROR_MORE_DATA stays the list's status
     return true;

@@ -83,8 +83,11 @@ struct ReconnectSteps {
 // with the item and the step of the call that failed.  The collector's last
 // status is the last call's status, or the connection's when that failed;
 // that status is returned.
+// `computerName`, when given, is the computer connected to in place of
+// the collector's server (a helper collector reporting for its caller).
 DWORD CallWithReconnect(CBaseInfo& collector, const ReconnectSteps& steps, HWND ownerWindow,
-                        const std::function<DWORD()>& call, LPCWSTR userName = nullptr, LPCWSTR password = nullptr);
+                        const std::function<DWORD()>& call, LPCWSTR userName = nullptr, LPCWSTR password = nullptr,
+                        LPCWSTR computerName = nullptr);
 
 // The names a list's failures are reported under: the item, and the step
 // whose "-1" (a plain failure), "-2" (a failed connection) and "-3" (a
@@ -105,7 +108,7 @@ struct EnumerationSteps {
 // The collector's last status is the list's status, or the connection's
 // when that failed.
 bool AnsweredAfterReconnect(CBaseInfo& collector, NetEnumeration& listing, LPCWSTR userName, LPCWSTR password,
-                            HWND ownerWindow, const EnumerationSteps& steps);
+                            HWND ownerWindow, const EnumerationSteps& steps, LPCWSTR computerName = nullptr);
 
 // After a first batch came: false when the run was cancelled meanwhile.
 // The batch is then released and the collector's last status reported with

@@ -728,6 +728,27 @@ NetworkBuilder& NetworkBuilder::LeavesLastError(const std::string& operation, ui
     return *this;
 }
 
+// ---- Share details and share security ----
+
+NetworkBuilder& NetworkBuilder::ShareFields(const std::string& json)
+{
+    Json& computer = m_state->CurrentComputer("ShareFields");
+    if (!computer.contains("shares") || computer["shares"].empty())
+        throw std::logic_error("NetworkBuilder::ShareFields needs a Share first");
+    Json& share = computer["shares"].back();
+    const Json fields = Json::parse(json);
+    for (const auto& [name, value] : fields.items()) share[name] = value;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DeniesShareSecurityUntilConnected(const std::string& user, const std::string& password,
+                                                                  uint32_t denial)
+{
+    DeniesUntilConnected(user, password, denial);
+    m_state->Access("DeniesShareSecurityUntilConnected")["scope"] = "shareSecurity";
+    return *this;
+}
+
 std::string NetworkBuilder::Description() const { return m_state->document.dump(2); }
 
 std::shared_ptr<const Network> NetworkBuilder::Build() const

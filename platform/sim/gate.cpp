@@ -41,7 +41,7 @@ DWORD ReachComputer(const std::shared_ptr<Installation>& installation, const Com
     if (DWORD status = InjectedFault(computer, operation, allowPartial ? &target : nullptr)) return status;
     if (target.local) return 0;
     if (!computer.reachable) return ERROR_BAD_NETPATH;
-    if (checkAccess && computer.access) {
+    if (checkAccess && computer.access && !computer.access->shareSecurityOnly) {
         if (computer.access->keepsDenying || !installation->Granted(target.Index())) return computer.access->denial;
     }
     return 0;

@@ -86,6 +86,9 @@ struct AccessRule {
     std::vector<Credential> credentials;
     bool acceptsCurrentLogon = false;
     bool keepsDenying = false;  // connections succeed, the calls still fail
+    // Only the calls that read share security (NetShareEnum and
+    // NetShareGetInfo at level 502) are refused; everything else is answered.
+    bool shareSecurityOnly = false;
 };
 
 // LastError: the call goes on as described and leaves `value` as the
@@ -208,6 +211,9 @@ struct Share {
     uint32_t type = STYPE_DISKTREE;  // STYPE_ bits
     const WString* path = nullptr;   // drive form, "D:\Data"
     const WString* remark = nullptr;
+    uint32_t maxUses = SHI_USES_UNLIMITED;
+    uint32_t currentUses = 0;
+    const std::string* security = nullptr;  // self-relative descriptor (interned bytes); null: none
 };
 
 // ---- Services ----

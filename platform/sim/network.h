@@ -204,6 +204,15 @@ public:
     // "ipc" or the STYPE_ bits ("0x80000000").
     NetworkBuilder& Share(const std::string& name, const std::string& path, const std::string& type = "disk",
                           const std::string& remark = "");
+    // More fields of the share added last, as a JSON object ("maxUses",
+    // "currentUses", "special", "temporary", "security"):
+    //   .Share("Data", "D:\\Data").ShareFields(R"({"maxUses": 10, "security": {"dacl": []}})")
+    NetworkBuilder& ShareFields(const std::string& json);
+    // The computer answers the share list with its security (level 502)
+    // only once connected with these credentials; its other calls are
+    // answered without a connection.
+    NetworkBuilder& DeniesShareSecurityUntilConnected(const std::string& user, const std::string& password,
+                                                      uint32_t denial = 5);
     // Faults of the current computer's `operation` (e.g. "NetServerGetInfo");
     // `calls` 0 means every call, K the first K calls only.
     NetworkBuilder& FailsWith(const std::string& operation, uint32_t status, uint32_t calls = 0);

@@ -13,8 +13,14 @@ struct ShareView {
     uint32_t type;
     std::u16string_view remark;
     std::u16string_view path;
+    uint32_t maxUses = SHI_USES_UNLIMITED;
+    uint32_t currentUses = 0;
+    const std::string* security = nullptr;
 
-    ShareEntry Entry() const { return {WString(name), type, WString(remark), WString(path)}; }
+    ShareEntry Entry() const
+    {
+        return {WString(name), type, WString(remark), WString(path), maxUses, currentUses, security};
+    }
 };
 
 // Calls `visit` for each share in SharesOf's order until it answers true;
@@ -33,7 +39,9 @@ bool VisitShares(const Computer& computer, Visit visit)
     if (visit(ShareView{u"IPC$", STYPE_SPECIAL | STYPE_IPC, u"Remote IPC", {}})) return true;
     if (computer.shares)
         for (const Share& share : *computer.shares)
-            if (visit(ShareView{*share.name, share.type, *share.remark, *share.path})) return true;
+            if (visit(ShareView{*share.name, share.type, *share.remark, *share.path, share.maxUses, share.currentUses,
+                                share.security}))
+                return true;
     return false;
 }
 

@@ -19,6 +19,9 @@ struct ShareEntry {
     uint32_t type = STYPE_DISKTREE;  // STYPE_ bits
     WString remark;
     WString path;  // a disk share's folder, "D:\Data"; a printer's name; empty for IPC$
+    uint32_t maxUses = SHI_USES_UNLIMITED;
+    uint32_t currentUses = 0;
+    const std::string* security = nullptr;  // self-relative descriptor; null: none (the administrative shares)
 };
 
 // Administrative shares first (each drive's X$ in letter order, ADMIN$,

@@ -1,6 +1,4 @@
-// Handing a chosen host list to the report of its kind.  The shares of a
-// domain are collected by their own collector; until it exists that report
-// takes the list and collects nothing.
+// Handing a chosen host list to the report of its kind.
 #include "corvane/collectors/domain/domain_info.h"
 
 namespace corvane {
@@ -21,8 +19,5 @@ void DomainInfo::HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD co
             break;
     }
 }
-
-int DomainInfo::PrepareShareSummary(const SERVER_INFO_101*, DWORD, enumSCANOPTION) { return 1; }
-
 
 }  // namespace corvane

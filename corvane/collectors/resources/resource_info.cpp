@@ -45,13 +45,6 @@ int ResourceInfo::GetFolderDetails(LPCWSTR serverName, LPCWSTR reportType, LPCWS
     });
 }
 
-void ResourceInfo::GetSharesInComputer(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR dbName)
-{
-    StoreServer(serverName, nullptr, dbName);
-    m_pszUserName = userName;
-    m_pszPassword = password;
-}
-
 int ResourceInfo::Prepare()
 {
     m_pProgressDlg->EnableCancel(FALSE);
@@ -68,10 +61,14 @@ int ResourceInfo::Prepare()
 
 void ResourceInfo::RunResourceReport()
 {
-    // The reports of GetResourceDetails ("Current Sessions", "Printers",
-    // "Replication", "Open Files", "Data Sources", "Scheduled Tasks", and
-    // the shares for any other type) come with their own parts of this
-    // collector; until then they write nothing but the status row.
+    // "Current Sessions", "Printers", "Replication", "Open Files", "Data
+    // Sources" and "Scheduled Tasks" come with their own parts of this
+    // collector; until then they write nothing but the status row.  Any
+    // other report type is the shared-resources report.
+    for (const WCHAR* other : {OLESTR("Current Sessions"), OLESTR("Printers"), OLESTR("Replication"),
+                               OLESTR("Open Files"), OLESTR("Data Sources"), OLESTR("Scheduled Tasks")})
+        if (EqualsNoCase(m_strReportType, other)) return;
+    GetShares();
 }
 
 }  // namespace corvane

@@ -3,6 +3,8 @@
 //
 // Its files:
 //   resource_info.cpp           construction, the preparations, Prepare and the dispatcher
+//   shared_resources.cpp        GetShares: the shared-resources report
+//   shares_in_computer.cpp      GetSharesInComputer: the disk shares into tblShares
 //   gather_folder_details.cpp   GatherFolderDetails: the shares of the list, one by one
 //   folder_walk.cpp             the folder report's walk (GetFolderPermissions)
 //   file_walk.cpp               the file report's walk over folders and their files
@@ -25,6 +27,7 @@
 
 namespace corvane {
 
+class CRemoteRegKey;
 class DirectoryListing;
 struct SecurityColumns;
 class WalkTable;
@@ -53,6 +56,12 @@ public:
     // The disk shares of one computer into tblShares, on the caller's thread
     // without a dialog.
     void GetSharesInComputer(LPCWSTR serverName, LPCWSTR userName, LPCWSTR password, LPCWSTR dbName);
+    // The shared-resources report: every share the server's registry names,
+    // then "IPC$" and "ADMIN$", through a ShareInfo.
+    void GetShares();
+    // The server's LanmanServer\Shares key, with the report's credentials
+    // when the server wants a connection first; false after reporting why not.
+    bool OpenSharesKey(CRemoteRegKey& key);
 
     // ---- The folder and file reports ----
 

@@ -92,13 +92,15 @@ TEST(ExceptionText, CarriesTheCodeOfEachKindOfException)
 
 TEST(Collectors, PreparationsStoreTheServerInTheCollectorsForm)
 {
+    // "Folders" through this preparation walks nothing (it sets no share
+    // list), so the run itself leaves the preparation's values as they are.
     ResourceInfo resources;
     EXPECT_EQ(
-        resources.GetResourceDetails(OLESTR("PC01"), OLESTR("user"), OLESTR("pw"), OLESTR("Shares"), OLESTR("r.mdb")),
+        resources.GetResourceDetails(OLESTR("PC01"), OLESTR("user"), OLESTR("pw"), OLESTR("Folders"), OLESTR("r.mdb")),
         1);
     EXPECT_EQ(ToUtf8(resources.m_strServerName), "\\\\PC01");
     EXPECT_EQ(ToUtf8(resources.m_strSource), "\\\\PC01");
-    EXPECT_EQ(ToUtf8(resources.m_strReportType), "Shares");
+    EXPECT_EQ(ToUtf8(resources.m_strReportType), "Folders");
     EXPECT_FALSE(resources.m_strShareList.has_value());  // only the folder/file preparation sets one
     EXPECT_EQ(resources.m_bErrorFlag, 0);
     EXPECT_EQ(resources.m_errorLog.CollectorName(), OLESTR("ResourceInfo"));

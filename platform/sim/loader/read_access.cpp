@@ -6,7 +6,7 @@ namespace sim::loader {
 
 std::unique_ptr<AccessRule> ReadAccess(const Node& node)
 {
-    Fields fields(node, {"denial", "credentials", "acceptsCurrentLogon", "keepsDenying"});
+    Fields fields(node, {"denial", "credentials", "acceptsCurrentLogon", "keepsDenying", "scope"});
     auto rule = std::make_unique<AccessRule>();
     rule->denial = static_cast<DWORD>(fields.Number("denial", ERROR_ACCESS_DENIED, 1, 0xFFFFFFFF));
     if (auto credentials = fields.Get("credentials")) {
@@ -20,6 +20,15 @@ std::unique_ptr<AccessRule> ReadAccess(const Node& node)
     }
     rule->acceptsCurrentLogon = fields.Bool("acceptsCurrentLogon", false);
     rule->keepsDenying = fields.Bool("keepsDenying", false);
+    // "shareSecurity": only what needs an administrator of the server (the
+    // share list with its security, level 502) waits for the connection.
+    if (auto scope = fields.Get("scope")) {
+        const std::string text = scope->Utf8();
+        if (text == "shareSecurity")
+            rule->shareSecurityOnly = true;
+        else if (text != "all")
+            scope->Fail("expected \"all\" or \"shareSecurity\", found \"" + text + "\"");
+    }
     return rule;
 }
 

@@ -154,8 +154,10 @@ void ReadComputer(const Node& node, Build& build)
     computer.files = ReadFiles(fields.Get("files"), computer);
     if (auto shares = fields.Get("shares")) computer.shares = ReadShares(*shares, computer, fields.Has("files"), network);
     if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
-    computer.registry = ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build,
-                                     ReadPolicyKeys(fields));
+    std::vector<RegistryLayer> layers = ReadPolicyKeys(fields);
+    if (computer.shares) layers.push_back(SharesRegistryLayer(*computer.shares, fields.Required("shares").path));
+    computer.registry =
+        ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build, layers);
     computer.eventLogs =
         ReadEventLogs(fields.Get("eventLogs"), fields.Get("savedLogs"), computer, fields.Has("files"), build);
     if (auto files = fields.Get("messageFiles"))

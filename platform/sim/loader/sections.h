@@ -122,6 +122,10 @@ void ReadUserDetails(const Fields& fields, Account& account, Network& network);
 // path that, with described files, names one of its folders.
 std::unique_ptr<std::vector<Share>> ReadShares(const Node& node, const Computer& computer, bool filesDescribed,
                                                Network& network);
+// The server's record of its persistent shares (every one but the
+// temporary ones): the values of HKLM\SYSTEM\CurrentControlSet\Services\
+// LanmanServer\Shares, read from `path`.
+RegistryLayer SharesRegistryLayer(const std::vector<Share>& shares, const std::string& path);
 std::unique_ptr<AccessRule> ReadAccess(const Node& node);
 std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
 std::unique_ptr<std::vector<Service>> ReadServices(const Node& node, Network& network, const Computer& computer);

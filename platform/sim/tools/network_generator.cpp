@@ -191,6 +191,49 @@ void WriteMoreServices(std::ostream& out, Random& random, uint32_t count, bool f
     }
 }
 
+// `count` shares "Share001" ...: disk shares under D:\Shares with a remark
+// and uses, three in four with an access list (Everyone read, the domain's
+// or the computer's administrators full control, now and then a denial or
+// an empty list); every tenth a printer, every fifteenth a device, every
+// twentieth temporary.
+void WriteShares(std::ostream& out, Random& random, uint32_t count)
+{
+    const char* const remarks[] = {"Department files", "Projects", "Software", "Scans", "Archive", ""};
+    out << ", \"shares\": [";
+    for (uint32_t i = 1; i <= count; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Share%03u", i);
+        out << (i > 1 ? ", " : "") << "{\"name\": \"" << name << "\"";
+        if (i % 10 == 0) {
+            out << ", \"type\": \"printer\", \"path\": \"Printer " << i << "\"}";
+            continue;
+        }
+        if (i % 15 == 0) {
+            out << ", \"type\": \"device\", \"path\": \"LPT" << i % 9 + 1 << "\"}";
+            continue;
+        }
+        out << ", \"path\": \"D:\\\\Shares\\\\" << name << "\", \"remark\": \""
+            << remarks[random.Below(sizeof remarks / sizeof remarks[0])] << "\"";
+        if (i % 20 == 0) out << ", \"temporary\": true";
+        const uint32_t maxUses = random.Chance(30) ? 5 + random.Below(50) : 0;
+        if (maxUses) out << ", \"maxUses\": " << maxUses << ", \"currentUses\": " << random.Below(maxUses + 1);
+        if (random.Chance(75)) {
+            out << ", \"security\": {\"dacl\": [";
+            if (random.Chance(3)) {
+                out << "]}";
+            } else {
+                out << "{\"type\": \"allow\", \"sid\": \"S-1-1-0\", \"mask\": \"0x1200A9\"}, "
+                    << "{\"type\": \"allow\", \"sid\": \"S-1-5-32-544\", \"mask\": \"0x1F01FF\"}";
+                if (random.Chance(10))
+                    out << ", {\"type\": \"deny\", \"sid\": \"S-1-5-32-546\", \"mask\": \"0x1F01FF\"}";
+                out << "]}";
+            }
+        }
+        out << "}";
+    }
+    out << "]";
+}
+
 void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t domain, bool primary, bool backup,
                    const GeneratorOptions& options)
 {
@@ -243,6 +286,7 @@ void WriteComputer(std::ostream& out, Random& random, uint32_t index, uint32_t d
         WriteMoreServices(out, random, options.services, services.empty());
         out << "]";
     }
+    if (options.shares) WriteShares(out, random, options.shares);
     out << "}";
 }
 

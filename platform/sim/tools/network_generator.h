@@ -20,6 +20,10 @@ struct GeneratorOptions {
     // for them): 0 to 9,999,999 each.
     uint32_t users = 0;
     uint32_t groups = 0;
+    // Shares of every computer beyond the administrative ones: disk shares
+    // with remarks, uses and (most of them) access lists, now and then a
+    // printer, a device or a temporary share; 0 to 1,000.
+    uint32_t shares = 0;
     // With files > 0: one more computer, the file server FILESRV of the
     // first domain, shares "Data" (D:\Data) holding a generated tree of
     // that many folders and files, `breadth` sub-folders per folder down to

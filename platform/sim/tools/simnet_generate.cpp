@@ -2,7 +2,7 @@
 // and scale tests (what it holds: network_generator.h).  The same arguments
 // always give the same file.
 //
-//   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--users U] [--groups G]
+//   simnet-generate --computers N [--domains D] [--applications A] [--services S] [--users U] [--groups G] [--shares H]
 //                   [--files N [--breadth B] [--depth L] [--differing P]] [--seed S] [--out FILE]
 #include <cstdlib>
 #include <fstream>
@@ -44,6 +44,8 @@ bool ParseArguments(int argc, char** argv, Arguments& arguments, std::string& er
             arguments.generator.users = static_cast<uint32_t>(number);
         else if (name == "--groups" && numeric && number <= 9999999)
             arguments.generator.groups = static_cast<uint32_t>(number);
+        else if (name == "--shares" && numeric && number <= 1000)
+            arguments.generator.shares = static_cast<uint32_t>(number);
         else if (name == "--files" && numeric && number <= 1000000000)
             arguments.generator.files = number;
         else if (name == "--breadth" && numeric && number >= 1 && number <= 10000)
@@ -71,7 +73,7 @@ int main(int argc, char** argv)
     if (!ParseArguments(argc, argv, arguments, error)) {
         std::cerr << "simnet-generate: " << error
                   << "\nusage: simnet-generate --computers N [--domains D] [--applications A] [--services S] "
-                     "[--users U] [--groups G]\n"
+                     "[--users U] [--groups G] [--shares H]\n"
                      "                       [--files N [--breadth B] [--depth L] [--differing P]] [--seed S] "
                      "[--out FILE]\n";
         return 2;
