@@ -11,6 +11,7 @@
 #include "corvane/framework/host_utils.h"
 #include "corvane/server/module_settings.h"
 #include "platform/security.h"
+#include "security_text/access_entries.h"
 #include "security_text/permission_text.h"
 
 namespace corvane {
@@ -21,13 +22,6 @@ const WString kEveryone = OLESTR("Everyone");
 const WString kArea = OLESTR("Shares");
 
 WString UsesText(DWORD uses) { return uses == SHI_USES_UNLIMITED ? WString(OLESTR("Unlimited")) : DecimalText(uses); }
-
-// Entry types whose SID does not follow the mask (the object entries carry
-// GUIDs first): read as entries that cannot be read.
-bool IsObjectEntry(BYTE type)
-{
-    return type == 5 || type == 6 || type == 7 || type == 8 || type == 11 || type == 12 || type == 15 || type == 16;
-}
 
 }  // namespace
 
@@ -111,19 +105,17 @@ int ShareInfo::GetSecurity(const SHARE_INFO_502& share)
             // A DACL without entries lets nobody in.
             WriteSecurityRow(name, &kEveryone, OLESTR("Deny - Full Control"));
         } else {
-            for (DWORD i = 0; i < dacl->AceCount; ++i) {
-                void* raw = nullptr;
-                if (!GetAce(dacl, i, &raw) || !raw) continue;
-                const auto* ace = static_cast<const ACCESS_ALLOWED_ACE*>(raw);
-                if (IsObjectEntry(ace->Header.AceType)) continue;
-                GetAccountNameFromSid(m_strMessage, m_strServerName.c_str(), const_cast<DWORD*>(&ace->SidStart));
-                if (m_strMessage.empty()) continue;
+            // Allowed and denied entries in each of their forms; other
+            // types say nothing a share's permission could show.
+            security_text::ForEachAccessEntry(dacl, [&](DWORD, const security_text::AccessEntry* entry) {
+                if (!entry) return;
+                GetAccountNameFromSid(m_strMessage, m_strServerName.c_str(), entry->sid);
+                if (m_strMessage.empty()) return;
                 const WString account = m_strMessage;
                 WString word;
-                security_text::GetSharePermissionText(ace->Mask, share.shi502_type, word);
-                const WCHAR* prefix = ace->Header.AceType == ACCESS_ALLOWED_ACE_TYPE ? OLESTR("Allow - ") : OLESTR("Deny - ");
-                WriteSecurityRow(name, &account, prefix + word);
-            }
+                security_text::GetSharePermissionText(entry->mask, share.shi502_type, word);
+                WriteSecurityRow(name, &account, (entry->allowed ? OLESTR("Allow - ") : OLESTR("Deny - ")) + word);
+            });
         }
     } catch (...) {
         // The rows written before it stay; no "Not Available" row follows.
