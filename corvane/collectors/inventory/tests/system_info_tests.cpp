@@ -181,16 +181,77 @@ TEST_F(SystemDetails, GetApplicationDetailsWritesTheSameListWhateverItsType)
     EXPECT_EQ(ErrorRows(), (Rows{{"PC02", "", "1722", "Connect to registry"}}));
 }
 
-TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsOnTheCollectionThread)
+// An exception of the list (here the table that does not open) is the
+// report's error: the run keeps its status row and says what went wrong.
+TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsWithItsErrorRow)
 {
     InstallApplications();
     Execute("drop table tblInstalledApps");
     Run(OLESTR("GetApplicationDetails"), "PC01", "");
-    EXPECT_EQ(StatusRows(), Rows{});  // the run never reads as done
+    EXPECT_EQ(Query("select Src, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"PC01", "0", "Installed Applications", "Unspecified error."}}));
+    EXPECT_EQ(StatusRows(), (Rows{{"PC01", "", "D"}}));
     bool logged = false;
     for (const std::string& line : LogLines())
-        logged = logged || line.find("Exception in BaseInfo::CollectData") != std::string::npos;
+        logged = logged || line.find("Exception in GetApplicationDetails, Code(HEX) = 80004003") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A row the database refuses (a trigger refuses KeePass) is reported, and
+// the rows before and after it keep their own values: no later column goes
+// into another application's row.  Both writers of the list, and the
+// summary's one row.
+TEST_F(SystemDetails, ARefusedRowIsReportedAndOverwritesNoOther)
+{
+    InstallApplications();
+    sim::NetworkBuilder builder;
+    builder.Workgroup("WORK").Computer("HERE");
+    builder.Computer("PC01", {.architecture = "amd64"}).StandardKeys();
+    builder.Key(std::string(kUninstall) + "7-Zip")
+        .Written("2013-05-06T10:00:00Z")
+        .Value("DisplayName", "7-Zip 9.20")
+        .Value("DisplayVersion", "9.20.00.0")
+        .Value("InstallLocation", "C:\\Program Files\\7-Zip\\");
+    builder.Key(std::string(kUninstall) + "KeePass")
+        .Written("2014-02-03T10:00:00Z")
+        .Value("DisplayName", "KeePass")
+        .Value("DisplayVersion", "2.25")
+        .Value("InstallLocation", "C:\\Program Files\\KeePass\\");
+    builder.Key(std::string(kUninstall) + "Zoom")
+        .Written("2015-03-04T10:00:00Z")
+        .Value("DisplayName", "Zoom")
+        .Value("InstallLocation", "C:\\Zoom");
+    builder.Install();
+    // The row is refused once it has its version: the row saved before is
+    // the one a writer that kept going would overwrite.
+    Execute(R"(create trigger refuse before update on tblInstalledApps when new."Version" = '2.25'
+               begin select raise(abort, 'refused'); end)");
+    const Rows expected = {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
+                           {"PC01", "2/3/2014", "KeePass", "NULL", "NULL"},
+                           {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}};
+    for (LPCOLESTR member : {OLESTR("GetSystemDetails"), OLESTR("GetApplicationDetails")}) {
+        SCOPED_TRACE(ToUtf8(member));
+        Run(member, "PC01", "Applications Installed");
+        EXPECT_EQ(Query(kAppRows), expected);
+        EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
+                  (Rows{{"Installed Applications", "Couldn't write KeePass to tblInstalledApps"}}));
+        EXPECT_EQ(StatusRows(), (Rows{{"PC01", "Applications Installed", "D"}}));
+        Execute("delete from tblInstalledApps; delete from tblError; delete from tblStatus");
+    }
+}
+
+TEST_F(SystemDetails, ARefusedSummaryRowIsReported)
+{
+    sim::NetworkBuilder().Workgroup("WORK").Computer("HERE").Computer("PC01").StandardKeys().Install();
+    // The row is refused once it would name its processor.
+    Execute(R"(create trigger refuse before update on tblSystemSummary when new."Processor" is not null
+               begin select raise(abort, 'refused'); end)");
+    Run(OLESTR("GetSystemDetails"), "PC01", "System Summary");
+    EXPECT_EQ(Query(R"(select "Host Name", "System Type", "Processor", "Version", "Locale" from tblSystemSummary)"),
+              (Rows{{"PC01", "x86-based PC", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"System Summary", "Couldn't write PC01 to tblSystemSummary"}}));
+    EXPECT_EQ(StatusRows(), (Rows{{"PC01", "System Summary", "D"}}));
 }
 
 }  // namespace
