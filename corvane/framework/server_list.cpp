@@ -10,10 +10,10 @@ NET_API_STATUS ServerList::Read(const WString& domain, DWORD types, const std::f
 {
     m_records.clear();
     m_texts.clear();
+    const LPCWSTR domainName = domain.empty() ? nullptr : domain.c_str();
     NetEnumeration listing([&](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
         return WithDwordResume(resume, [&](LPDWORD handle) {
-            return NetServerEnum(nullptr, 101, buffer, MAX_PREFERRED_LENGTH, read, total, types, domain.c_str(),
-                                 handle);
+            return NetServerEnum(nullptr, 101, buffer, MAX_PREFERRED_LENGTH, read, total, types, domainName, handle);
         });
     });
     listing.Start();

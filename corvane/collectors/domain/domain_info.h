@@ -146,6 +146,9 @@ private:
     LONG ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter, bool backupIsController, const WString& table,
                        const WString& step);
     void ListDomains(LPCWSTR dbName, const WString& table, const WString& itemBase);
+    // A row a list member's table refused: an error-log line (those members
+    // keep no error rows).
+    void LogRefusedRow(const WString& item, const WString& table, const WString& step);
 };
 
 }  // namespace corvane

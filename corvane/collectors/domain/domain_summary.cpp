@@ -8,7 +8,6 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/ado.h"
 #include "platform/com_error.h"
@@ -66,8 +65,7 @@ int DomainInfo::PrepareDomainSummary(const SERVER_INFO_101* hosts, DWORD count, 
         m_strMessage = OLESTR("Completed Domain Summary Information for '") + m_strDomainName + OLESTR("'.");
         m_errorLog.WriteLine(m_strMessage);
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("PrepareDomainSummary"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kSummaryArea, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("PrepareDomainSummary"), kSummaryArea);
     }
     table.Close();
     return 1;
