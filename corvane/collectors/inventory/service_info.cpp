@@ -15,6 +15,7 @@
 #include "corvane/framework/host_utils.h"
 #include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
+#include "corvane/framework/step_row.h"
 #include "corvane/server/module_settings.h"
 #include "platform/handles.h"
 #include "platform/kernel.h"
@@ -40,19 +41,6 @@ WString TextOfValue(DWORD value, std::initializer_list<Named> names)
     for (const Named& named : names)
         if (named.value == value) return named.text;
     return WString();
-}
-
-// One row into `table`, opened and closed around it.  A row the database
-// refuses is reported and the list goes on; a table that does not open fails
-// the row at Update, which ends the collection through its handler with one
-// error row rather than one per service.
-void WriteRow(CBaseInfo& collector, const WString& table, const ReportRow& row, const WString& item)
-{
-    MyDatabase database;
-    database.Open(collector.m_strDbName, OLESTR("Select * from ") + table + OLESTR(" where 1=2"), FALSE);
-    const bool stored = AddDatabaseRow(database, row);
-    database.Close();
-    if (!stored) ReportRefusedRow(collector, item, table, kServices);
 }
 
 }  // namespace
@@ -250,14 +238,14 @@ void ServiceInfo::ReadService(SC_HANDLE manager, const ENUM_SERVICE_STATUSW& ent
         .Text(OLESTR("Account"), TextOf(config->lpServiceStartName))
         .Text(OLESTR("Path"), TextOf(config->lpBinaryPathName))
         .Text(OLESTR("Group"), TextOf(config->lpLoadOrderGroup));
-    WriteRow(*this, OLESTR("tblServices"), row, displayName);
+    WriteStepRow(*this, OLESTR("tblServices"), row, displayName, kServices);
 
     for (const WCHAR* name = config->lpDependencies; name && *name && m_bRunning; name += WideLength(name) + 1) {
         ReportRow dependency;
         dependency.Text(OLESTR("Host Name"), m_strServerName)
             .Text(OLESTR("Display Name"), displayName)
             .Text(OLESTR("Dependencies"), name);
-        WriteRow(*this, OLESTR("tblDependencies"), dependency, displayName + OLESTR(": ") + name);
+        WriteStepRow(*this, OLESTR("tblDependencies"), dependency, displayName + OLESTR(": ") + name, kServices);
     }
 }
 
