@@ -27,7 +27,8 @@ void CRegistryInfo::CollectDomainRegistryInfo()
             m_strServerName = TextOf(server.sv101_name);
             m_strSource = m_strDomainName + OLESTR("\\") + m_strServerName;
             CollectForServer();
-            SetStatus(OLESTR("D"));
+            // A server whose key was cut short by Cancel does not read as done.
+            SetStatus(m_bRunning ? OLESTR("D") : OLESTR("C"));
         }
         m_strSource = m_strDomainName;
     } catch (...) {
