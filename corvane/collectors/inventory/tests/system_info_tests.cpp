@@ -203,7 +203,6 @@ TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsWithItsErrorRow)
 // summary's one row.
 TEST_F(SystemDetails, ARefusedRowIsReportedAndOverwritesNoOther)
 {
-    InstallApplications();
     sim::NetworkBuilder builder;
     builder.Workgroup("WORK").Computer("HERE");
     builder.Computer("PC01", {.architecture = "amd64"}).StandardKeys();
@@ -222,21 +221,35 @@ TEST_F(SystemDetails, ARefusedRowIsReportedAndOverwritesNoOther)
         .Value("DisplayName", "Zoom")
         .Value("InstallLocation", "C:\\Zoom");
     builder.Install();
-    // The row is refused once it has its version: the row saved before is
-    // the one a writer that kept going would overwrite.
-    Execute(R"(create trigger refuse before update on tblInstalledApps when new."Version" = '2.25'
-               begin select raise(abort, 'refused'); end)");
-    const Rows expected = {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
-                           {"PC01", "2/3/2014", "KeePass", "NULL", "NULL"},
-                           {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}};
-    for (LPCOLESTR member : {OLESTR("GetSystemDetails"), OLESTR("GetApplicationDetails")}) {
-        SCOPED_TRACE(ToUtf8(member));
-        Run(member, "PC01", "Applications Installed");
-        EXPECT_EQ(Query(kAppRows), expected);
-        EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
-                  (Rows{{"Installed Applications", "Couldn't write KeePass to tblInstalledApps"}}));
-        EXPECT_EQ(StatusRows(), (Rows{{"PC01", "Applications Installed", "D"}}));
-        Execute("delete from tblInstalledApps; delete from tblError; delete from tblStatus");
+    // KeePass's row refused when it is first stored (a writer that kept
+    // going would then set the rest of KeePass on 7-Zip's row, the current
+    // one again) or once it has its version (the row keeps what was saved).
+    const struct {
+        const char* trigger;
+        Rows rows;
+    } cases[] = {
+        {R"(create trigger refuse before insert on tblInstalledApps when new."Installed Date" = '2/3/2014'
+            begin select raise(abort, 'refused'); end)",
+         {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
+          {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}}},
+        {R"(create trigger refuse before update on tblInstalledApps when new."Version" = '2.25'
+            begin select raise(abort, 'refused'); end)",
+         {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
+          {"PC01", "2/3/2014", "KeePass", "NULL", "NULL"},
+          {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}}},
+    };
+    for (const auto& c : cases) {
+        Execute(c.trigger);
+        for (LPCOLESTR member : {OLESTR("GetSystemDetails"), OLESTR("GetApplicationDetails")}) {
+            SCOPED_TRACE(ToUtf8(member) + " " + c.trigger);
+            Run(member, "PC01", "Applications Installed");
+            EXPECT_EQ(Query(kAppRows), c.rows);
+            EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
+                      (Rows{{"Installed Applications", "Couldn't write KeePass to tblInstalledApps"}}));
+            EXPECT_EQ(StatusRows(), (Rows{{"PC01", "Applications Installed", "D"}}));
+            Execute("delete from tblInstalledApps; delete from tblError; delete from tblStatus");
+        }
+        Execute("drop trigger refuse");
     }
 }
 
