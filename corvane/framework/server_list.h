@@ -1,5 +1,5 @@
-// The computers a domain's browser lists (NetServerEnum at level 101), read
-// to their end.
+// The computers a domain's browser lists, or the domains it knows
+// (NetServerEnum at level 101), read to their end.
 //
 // The browser may hand a long list out in batches (ERROR_MORE_DATA with the
 // records it gave and a resume handle): a report that stopped at the first

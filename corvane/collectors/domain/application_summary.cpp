@@ -124,11 +124,8 @@ void DomainInfo::ReadApplicationSummary(int passIndex)
                 PendingRow row(table);
                 row.Text(OLESTR("Domain Name"), m_strDomainName);
                 if (StoreApplicationColumns(row, application, host, *m_pProgressDlg, pass.view)) {
-                    WString text;
-                    application.entry.GetStringValue(OLESTR("Publisher"), text);
-                    row.SaveText(OLESTR("Publisher"), text);
-                    application.entry.GetStringValue(OLESTR("Readme"), text);
-                    row.SaveText(OLESTR("Readme"), text);
+                    row.SaveText(OLESTR("Publisher"), application.entry.StringValue(OLESTR("Publisher")));
+                    row.SaveText(OLESTR("Readme"), application.entry.StringValue(OLESTR("Readme")));
                     DWORD size = 0;
                     application.entry.GetDwordValue(OLESTR("EstimatedSize"), size);
                     row.SaveText(OLESTR("Size (KB)"), SizeText(size));

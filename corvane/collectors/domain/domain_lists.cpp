@@ -8,7 +8,6 @@
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/server_list.h"
 #include "corvane/server/module_settings.h"
-#include "platform/handles.h"
 
 namespace corvane {
 
@@ -79,17 +78,17 @@ void DomainInfo::ListDomains(LPCWSTR dbName, const WString& table, const WString
             if (!output.IsOpen()) return;  // nothing is enumerated without a table
         }
 
-        platform::NetBuffer<SERVER_INFO_100> domains;
-        DWORD read = 0, total = 0;
-        m_dwLastStatus = NetServerEnum(nullptr, 100, domains.put(), MAX_PREFERRED_LENGTH, &read, &total,
-                                       SV_TYPE_DOMAIN_ENUM, nullptr, nullptr);
+        // The whole list (the browser may give it in batches); a failure is
+        // logged, and the domains listed before it still get their rows.
+        ServerList domains;
+        m_dwLastStatus = domains.Read(WString(), SV_TYPE_DOMAIN_ENUM, [] { return true; });
         if (m_dwLastStatus != 0) {
             m_errorLog.WriteError(m_dwLastStatus, kSeeNse, step, m_strSource, m_strReportType);
-            return;
+            if (domains.Count() == 0) return;
         }
-        for (DWORD i = 0; i < read; ++i) {
+        for (DWORD i = 0; i < domains.Count(); ++i) {
             ReportRow row;
-            const WString name = TextOf(domains.get()[i].sv100_name);
+            const WString name = TextOf(domains.Records()[i].sv101_name);
             row.Text(OLESTR("Domain Name"), name);
             if (!output.Write(row)) LogRefusedRow(name, output.Table(), step);
         }

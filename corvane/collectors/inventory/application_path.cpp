@@ -81,8 +81,7 @@ bool StoreApplicationColumns(PendingRow& row, const InstalledApplication& applic
 {
     row.Text(OLESTR("Host Name"), serverName).Text(OLESTR("Installed Date"), application.date);
     if (!row.SaveText(OLESTR("Application Name"), application.displayName)) return false;
-    WString version;
-    application.entry.GetStringValue(OLESTR("DisplayVersion"), version);
+    const WString version = application.entry.StringValue(OLESTR("DisplayVersion"));
     if (!version.empty() && !row.SaveText(OLESTR("Version"), version)) return false;
     WString path;
     if (!GetApplicationPath(application.entry, application.displayName, serverName, progressDlg, view, path))
