@@ -199,27 +199,27 @@ TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsWithItsErrorRow)
 
 // A row the database refuses (a trigger refuses KeePass) is reported, and
 // the rows before and after it keep their own values: no later column goes
-// into another application's row.  Both writers of the list, and the
-// summary's one row.
+// into another application's row.  Both writers of the list.
 TEST_F(SystemDetails, ARefusedRowIsReportedAndOverwritesNoOther)
 {
     sim::NetworkBuilder builder;
     builder.Workgroup("WORK").Computer("HERE");
     builder.Computer("PC01", {.architecture = "amd64"}).StandardKeys();
-    builder.Key(std::string(kUninstall) + "7-Zip")
-        .Written("2013-05-06T10:00:00Z")
-        .Value("DisplayName", "7-Zip 9.20")
-        .Value("DisplayVersion", "9.20.00.0")
-        .Value("InstallLocation", "C:\\Program Files\\7-Zip\\");
-    builder.Key(std::string(kUninstall) + "KeePass")
-        .Written("2014-02-03T10:00:00Z")
-        .Value("DisplayName", "KeePass")
-        .Value("DisplayVersion", "2.25")
-        .Value("InstallLocation", "C:\\Program Files\\KeePass\\");
-    builder.Key(std::string(kUninstall) + "Zoom")
-        .Written("2015-03-04T10:00:00Z")
-        .Value("DisplayName", "Zoom")
-        .Value("InstallLocation", "C:\\Zoom");
+    const struct {
+        const char* key;
+        const char* written;
+        const char* version;  // empty: none
+        const char* location;
+    } entries[] = {
+        {"7-Zip 9.20", "2013-05-06T10:00:00Z", "9.20.00.0", "C:\\Program Files\\7-Zip\\"},
+        {"KeePass", "2014-02-03T10:00:00Z", "2.25", "C:\\Program Files\\KeePass\\"},
+        {"Zoom", "2015-03-04T10:00:00Z", "", "C:\\Zoom"},
+    };
+    for (const auto& e : entries) {
+        builder.Key(std::string(kUninstall) + e.key).Written(e.written).Value("DisplayName", e.key);
+        if (*e.version) builder.Value("DisplayVersion", e.version);
+        builder.Value("InstallLocation", e.location);
+    }
     builder.Install();
     // KeePass's row refused when it is first stored (a writer that kept
     // going would then set the rest of KeePass on 7-Zip's row, the current

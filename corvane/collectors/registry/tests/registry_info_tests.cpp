@@ -9,9 +9,8 @@
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "corvane/collectors/registry/registry_info.h"
-#include "corvane/framework/progress_dlg.h"
+#include "corvane/framework/testing/cancel_on_status.h"
 #include "platform/sim/network.h"
-#include "platform/ui/display.h"
 
 namespace corvane_test {
 namespace {
@@ -244,31 +243,11 @@ TEST_F(RegistryInfo, AServerListInBatchesIsReadToItsEnd)
     }
 }
 
-// Presses Cancel the moment the dialog says the values of `server` are
-// collected: the press is handled on the dialog's thread while the report
-// waits for its text to be shown, so the value list meets the cleared flag
-// before its first value.
-class CancelAtValuesOf : public winui::Display {
-public:
-    explicit CancelAtValuesOf(const std::string& server)
-        : m_text(FromUtf8("Collecting Registry Key Value for '" + server + "'"))
-    {
-    }
-    void OnTextChanged(const winui::WindowRef& window, const WString& text) override
-    {
-        if (window.id != corvane::IDC_STATUS_TEXT || text.find(m_text) == WString::npos) return;
-        ::SendMessageW(window.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(window.dialog, IDCANCEL)));
-    }
-
-private:
-    WString m_text;
-};
-
 TEST_F(RegistryInfo, CancelEndsTheValueList)
 {
     InstallDomain();
-    CancelAtValuesOf cancel("SRV01");
+    // Cancel as the dialog says SRV01's values are collected.
+    CancelOnStatus cancel(OLESTR("Collecting Registry Key Value for 'SRV01'"));
     winui::Display* previous = winui::SetDisplay(&cancel);
     Run("CORP", "", kVendorPath, "Value");
     winui::SetDisplay(previous);
