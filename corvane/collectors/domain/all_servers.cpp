@@ -3,7 +3,7 @@
 #include "corvane/collectors/domain/domain_info.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/progress_dlg.h"
-#include "platform/handles.h"
+#include "corvane/framework/server_list.h"
 
 namespace corvane {
 
@@ -18,21 +18,19 @@ int DomainInfo::EnumServersInDomain(int kind)
         if (!GetDomainController(controller)) return 0;
         if (!m_bRunning) return 0;
 
-        platform::NetBuffer<SERVER_INFO_101> hosts;
-        DWORD read = 0, total = 0;
-        m_dwLastStatus = NetServerEnum(nullptr, 101, hosts.put(), MAX_PREFERRED_LENGTH, &read, &total, SV_TYPE_ALL,
-                                       m_strDomainName.c_str(), nullptr);
+        // The whole list (the browser may give it in batches); a failure is
+        // reported, and the computers listed before it still get their rows.
+        ServerList hosts;
+        m_dwLastStatus = hosts.Read(m_strDomainName, SV_TYPE_ALL, [this] { return m_bRunning != 0; });
         m_pProgressDlg->EnableCancel(FALSE);
-        if (m_dwLastStatus != 0) {
-            m_errorLog.WriteError(m_dwLastStatus, OLESTR("See NSE"), OLESTR("EnumServersInDomain"), m_strSource,
-                                  m_strReportType);
-            return 0;
+        if (m_dwLastStatus != NERR_Success) {
+            SetErrorMessage(*this, m_dwLastStatus, OLESTR("See NSE"), OLESTR("EnumServersInDomain"), 0, WString());
+            if (hosts.Count() == 0) return 0;
         }
-        if (kind != kNoDomainReport) HandOnHostList(kind, hosts.get(), read, m_nScanOption);
+        if (kind != kNoDomainReport) HandOnHostList(kind, hosts.Records(), hosts.Count(), m_nScanOption);
         return 1;
     } catch (...) {
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("EnumAllServers"), 1,
-                        OLESTR("Exception in EnumServersInDomain"));
+        SetExceptionMessage(*this, OLESTR("EnumServersInDomain"), OLESTR("EnumAllServers"));
         return 0;
     }
 }

@@ -39,6 +39,8 @@ struct SummaryPass {
     const WCHAR* area;
 };
 
+const WCHAR kSummaryTable[] = OLESTR("tblApplicationSummary");
+
 enum PassIndex { kPassX64 = 0, kPassXp = 1, kPass64 = 2 };
 
 const SummaryPass kPasses[] = {
@@ -70,15 +72,7 @@ int DomainInfo::PrepareApplicationSummary(const SERVER_INFO_101* hosts, DWORD co
         m_strMessage = OLESTR("Collecting Applications for '") + m_strDomainName + OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
         m_pProgressDlg->EnableCancel(FALSE);
-        if (count > 0) m_pProgressDlg->SetRange(static_cast<LONG>(count));
-        m_pProgressDlg->EnableCancel(TRUE);
-
-        for (DWORD i = 0; m_bRunning && i < count; ++i) {
-            m_pProgressDlg->SetPos(static_cast<LONG>(i));
-            if (!m_bRunning) break;
-            const SERVER_INFO_101& host = hosts[i];
-            m_strCurrentHost = TextOf(host.sv101_name);
-            if (host.sv101_type & (SV_TYPE_WINDOWS | SV_TYPE_SERVER_UNIX)) continue;
+        ForEachReportedHost(hosts, count, [&](const SERVER_INFO_101&) {
             m_strServerName = m_strCurrentHost;
             if (EqualsNoCase(GetOsName(LocalComputerName().c_str()), OLESTR("Windows XP Professional")))
                 GetApplicationSummary_XP();
@@ -91,10 +85,9 @@ int DomainInfo::PrepareApplicationSummary(const SERVER_INFO_101* hosts, DWORD co
                 m_errorLog.WriteError(0, OLESTR("Ended data collection for Installed applications on X64 platfroms"),
                                       WString(), WString(), WString());
             }
-        }
+        });
     } catch (...) {
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Applications"), 1,
-                        OLESTR("Exception in PrepareApplicationSummary"));
+        SetExceptionMessage(*this, OLESTR("PrepareApplicationSummary"), OLESTR("Applications"));
         return 0;
     }
     return 1;
@@ -118,39 +111,27 @@ void DomainInfo::ReadApplicationSummary(int passIndex)
             SetErrorMessage(*this, static_cast<DWORD>(status), pass.item, pass.step, 0, WString());
             return;
         }
-        const DWORD count = uninstall.GetSubKeyCount();
-        if (count == 0) return;
+        if (uninstall.GetSubKeyCount() == 0) return;
 
         m_pProgressDlg->EnableCancel(TRUE);
         table.Open(m_strDbName, OLESTR("Select * from tblApplicationSummary where 1=2"), FALSE);
         // Without its table the computer's applications have nowhere to go:
         // the pass ends through its handler with an error row.
         if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
-        for (DWORD g = 0; m_bRunning && g < count; ++g) {
-            WString date, displayName;
-            CRemoteRegKey entry;
-            if (!OpenUninstallEntry(uninstall, g, host, *m_pProgressDlg, pass.view, date, entry, displayName)) continue;
-
-            table.AddNew();
-            SetTextColumn(table, OLESTR("Domain Name"), m_strDomainName);
-            SetTextColumn(table, OLESTR("Host Name"), host);
-            SetTextColumn(table, OLESTR("Installed Date"), date);
-            UpdateTextColumn(table, OLESTR("Application Name"), displayName);
-            WString version;
-            entry.GetStringValue(OLESTR("DisplayVersion"), version);
-            if (!version.empty()) UpdateTextColumn(table, OLESTR("Version"), version);
-            WString folder;
-            if (!GetApplicationPath(entry, displayName, host, *m_pProgressDlg, pass.view, folder)) continue;
-            UpdateTextColumn(table, OLESTR("Path"), folder);
-            WString text;
-            entry.GetStringValue(OLESTR("Publisher"), text);
-            UpdateTextColumn(table, OLESTR("Publisher"), text);
-            entry.GetStringValue(OLESTR("Readme"), text);
-            UpdateTextColumn(table, OLESTR("Readme"), text);
-            DWORD size = 0;
-            entry.GetDwordValue(OLESTR("EstimatedSize"), size);
-            UpdateTextColumn(table, OLESTR("Size (KB)"), SizeText(size));
-        }
+        ForEachInstalledApplication(
+            uninstall, host, *m_pProgressDlg, pass.view, false, [this] { return m_bRunning != 0; },
+            [&](const InstalledApplication& application) {
+                PendingRow row(table);
+                row.Text(OLESTR("Domain Name"), m_strDomainName);
+                if (StoreApplicationColumns(row, application, host, *m_pProgressDlg, pass.view)) {
+                    row.SaveText(OLESTR("Publisher"), application.entry.StringValue(OLESTR("Publisher")));
+                    row.SaveText(OLESTR("Readme"), application.entry.StringValue(OLESTR("Readme")));
+                    DWORD size = 0;
+                    application.entry.GetDwordValue(OLESTR("EstimatedSize"), size);
+                    row.SaveText(OLESTR("Size (KB)"), SizeText(size));
+                }
+                if (row.Failed()) ReportRefusedRow(*this, application.displayName, kSummaryTable, pass.area);
+            });
         table.Close();
         if (pass.closingLine) m_errorLog.WriteError(0, pass.closingLine, WString(), WString(), WString());
         uninstall.CloseKeys();

@@ -19,6 +19,8 @@
 //   connect_connection.cpp   the connection of the Connect member
 #pragma once
 
+#include <functional>
+
 #include "corvane/framework/base_info.h"
 #include "corvane/server/imirelinfo.h"
 #include "platform/netapi.h"
@@ -126,6 +128,13 @@ protected:
     virtual void HandOnHostList(int kind, const SERVER_INFO_101* hosts, DWORD count, enumSCANOPTION scanOption);
 
 private:
+    // The loop of the reports over a host list: Cancel enabled, the dialog's
+    // range and position follow the list, and `each` gets every computer
+    // that is neither a Windows 9x computer nor a Unix server (these have
+    // nothing the reports read), its name in m_strCurrentHost, while the run
+    // goes on.
+    void ForEachReportedHost(const SERVER_INFO_101* hosts, DWORD count,
+                             const std::function<void(const SERVER_INFO_101&)>& each);
     // One pass of the applications summary (index in its table of passes).
     void ReadApplicationSummary(int pass);
     // The attribute rows of one computer, in the report's order.
@@ -137,6 +146,9 @@ private:
     LONG ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter, bool backupIsController, const WString& table,
                        const WString& step);
     void ListDomains(LPCWSTR dbName, const WString& table, const WString& itemBase);
+    // A row a list member's table refused: an error-log line (those members
+    // keep no error rows).
+    void LogRefusedRow(const WString& item, const WString& table, const WString& step);
 };
 
 }  // namespace corvane

@@ -6,8 +6,8 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/exception_text.h"
+#include "corvane/framework/server_list.h"
 #include "corvane/server/module_settings.h"
-#include "platform/handles.h"
 
 namespace corvane {
 
@@ -20,7 +20,8 @@ const WString kSeeNse = OLESTR("See NSE");
 class ListOutput {
 public:
     ListOutput(WString table, WString itemBase)
-        : m_query(OLESTR("Select * from ") + table + OLESTR(" where 1=2")),
+        : m_table(table),
+          m_query(OLESTR("Select * from ") + table + OLESTR(" where 1=2")),
           m_items(PatternItems::Numbered(itemBase)),
           m_fileMode(Settings().isMDB != 0)
     {
@@ -29,19 +30,22 @@ public:
     void Open(const WString& dbName, BOOL logVersion) { m_database.Open(dbName, m_query, logVersion); }
     bool IsOpen() const { return m_database.IsOpen(); }
 
-    void Write(const ReportRow& row)
+    // False when the table refused the row (the list members keep no error
+    // rows: the caller logs it).
+    bool Write(const ReportRow& row)
     {
-        if (m_fileMode)
-            AddDatabaseRow(m_database, row);
-        else
-            WriteHostRow(Settings().rsSQLConnct, m_items, row);
+        if (m_fileMode) return AddDatabaseRow(m_database, row);
+        WriteHostRow(Settings().rsSQLConnct, m_items, row);
+        return true;
     }
+    const WString& Table() const { return m_table; }
     void Close()
     {
         if (m_fileMode && m_database.IsOpen()) m_database.Close();
     }
 
 private:
+    WString m_table;
     WString m_query;
     PatternItems m_items;
     bool m_fileMode;
@@ -49,6 +53,12 @@ private:
 };
 
 }  // namespace
+
+void DomainInfo::LogRefusedRow(const WString& item, const WString& table, const WString& step)
+{
+    m_errorLog.WriteError(0, OLESTR("Couldn't write ") + item + OLESTR(" to ") + table, step, m_strSource,
+                          m_strReportType);
+}
 
 void DomainInfo::GetDomainList(LPCWSTR dbName) { ListDomains(dbName, OLESTR("tblDomains"), OLESTR("GetDomainList")); }
 
@@ -68,18 +78,19 @@ void DomainInfo::ListDomains(LPCWSTR dbName, const WString& table, const WString
             if (!output.IsOpen()) return;  // nothing is enumerated without a table
         }
 
-        platform::NetBuffer<SERVER_INFO_100> domains;
-        DWORD read = 0, total = 0;
-        m_dwLastStatus = NetServerEnum(nullptr, 100, domains.put(), MAX_PREFERRED_LENGTH, &read, &total,
-                                       SV_TYPE_DOMAIN_ENUM, nullptr, nullptr);
+        // The whole list (the browser may give it in batches); a failure is
+        // logged, and the domains listed before it still get their rows.
+        ServerList domains;
+        m_dwLastStatus = domains.Read(WString(), SV_TYPE_DOMAIN_ENUM, [] { return true; });
         if (m_dwLastStatus != 0) {
             m_errorLog.WriteError(m_dwLastStatus, kSeeNse, step, m_strSource, m_strReportType);
-            return;
+            if (domains.Count() == 0) return;
         }
-        for (DWORD i = 0; i < read; ++i) {
+        for (DWORD i = 0; i < domains.Count(); ++i) {
             ReportRow row;
-            row.Text(OLESTR("Domain Name"), TextOf(domains.get()[i].sv100_name));
-            output.Write(row);
+            const WString name = TextOf(domains.Records()[i].sv101_name);
+            row.Text(OLESTR("Domain Name"), name);
+            if (!output.Write(row)) LogRefusedRow(name, output.Table(), step);
         }
         output.Close();
     } catch (...) {
@@ -107,14 +118,15 @@ LONG DomainInfo::ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter,
         m_strDomainName = TextOf(domainName);
         m_strDbName = TextOf(dbName);
 
-        platform::NetBuffer<SERVER_INFO_101> computers;
-        DWORD total = 0;
-        m_dwLastStatus = NetServerEnum(nullptr, 101, computers.put(), MAX_PREFERRED_LENGTH, &read, &total, SV_TYPE_NT,
-                                       domainName, nullptr);
+        // The whole list (the browser may give it in batches); a failure is
+        // logged, and the computers listed before it still get their rows.
+        ServerList computers;
+        m_dwLastStatus = computers.Read(m_strDomainName, SV_TYPE_NT, [] { return true; });
         if (m_dwLastStatus != 0) {
             m_errorLog.WriteError(m_dwLastStatus, kSeeNse, step, m_strSource, m_strReportType);
-            return 0;
+            if (computers.Count() == 0) return 0;
         }
+        read = computers.Count();
 
         // Both computer lists give their host-recordset lines the same items.
         ListOutput output(table, OLESTR("GetComputersInDomain"));
@@ -122,17 +134,18 @@ LONG DomainInfo::ListComputers(LPCWSTR domainName, LPCWSTR dbName, DWORD filter,
             backupIsController ? (SV_TYPE_DOMAIN_CTRL | SV_TYPE_DOMAIN_BAKCTRL) : DWORD{SV_TYPE_DOMAIN_CTRL};
         for (DWORD i = 0; i < read; ++i) {
             if (i == 0 && output.FileMode()) output.Open(m_strDbName, FALSE);
-            const SERVER_INFO_101& computer = computers.get()[i];
+            const SERVER_INFO_101& computer = computers.Records()[i];
             if (computer.sv101_type & SV_TYPE_SERVER_UNIX) continue;
             const DWORD osType =
                 GetOSType(computer.sv101_version_major, computer.sv101_version_minor, computer.sv101_type);
             if (filter != 0 && (filter & osType) == 0) continue;
 
             ReportRow row;
+            const WString name = TextOf(computer.sv101_name);
             row.Text(OLESTR("Domain Name"), m_strDomainName)
-                .Text(OLESTR("Host Name"), TextOf(computer.sv101_name))
+                .Text(OLESTR("Host Name"), name)
                 .Text(OLESTR("Server Type"), (computer.sv101_type & controllerBits) ? OLESTR("DC") : OLESTR("Member"));
-            output.Write(row);
+            if (!output.Write(row)) LogRefusedRow(name, output.Table(), step);
         }
         output.Close();
     } catch (...) {

@@ -8,7 +8,6 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/ado.h"
 #include "platform/com_error.h"
@@ -17,7 +16,9 @@ namespace corvane {
 
 namespace {
 
+const WString kSummaryTable = OLESTR("tblDomainSummary");
 const WString kSummaryQuery = OLESTR("Select * from tblDomainSummary where 1=2");
+const WString kSummaryArea = OLESTR("Domain summary");
 const WString kAttribute = OLESTR("Attribute");
 
 // The rows the server-type bits alone give, before the operating-system rows.
@@ -52,30 +53,19 @@ int DomainInfo::PrepareDomainSummary(const SERVER_INFO_101* hosts, DWORD count, 
         m_strMessage = OLESTR("Collecting Domain Summary Information for '") + m_strDomainName + OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
         m_pProgressDlg->EnableCancel(FALSE);
-        m_pProgressDlg->EnableCancel(TRUE);
-        if (count > 0) m_pProgressDlg->SetRange(static_cast<LONG>(count));
-
-        for (DWORD i = 0; m_bRunning && i < count; ++i) {
-            m_pProgressDlg->SetPos(static_cast<LONG>(i));
-            if (!m_bRunning) break;
-            const SERVER_INFO_101& host = hosts[i];
-            m_strCurrentHost = TextOf(host.sv101_name);
-            // Windows 9x computers and Unix servers have nothing of what the
-            // summary reads.
-            if (host.sv101_type & (SV_TYPE_WINDOWS | SV_TYPE_SERVER_UNIX)) continue;
+        ForEachReportedHost(hosts, count, [&](const SERVER_INFO_101& host) {
             table.Open(m_strDbName, kSummaryQuery, FALSE);
             // Without its table the summary cannot store any computer's
             // rows: it ends here with its error row rather than read as done.
             if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
             SummarizeHost(table, host);
             table.Close();
-        }
+        });
 
         m_strMessage = OLESTR("Completed Domain Summary Information for '") + m_strDomainName + OLESTR("'.");
         m_errorLog.WriteLine(m_strMessage);
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("PrepareDomainSummary"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Domain summary"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("PrepareDomainSummary"), kSummaryArea);
     }
     table.Close();
     return 1;
@@ -121,7 +111,8 @@ void DomainInfo::StoreBrowserRow(MyDatabase& table, const SERVER_INFO_101& host)
             text += OLESTR(", ");
             text += role.text;
             SetTextColumn(table, kAttribute, text);
-            table.Update();
+            stored = table.Update() == 1;
+            if (!stored) ReportRefusedRow(*this, text, kSummaryTable, kSummaryArea);
         }
     }
 }
@@ -132,7 +123,8 @@ bool DomainInfo::StoreHostAttributeInDB(MyDatabase& table, const WString& domain
     try {
         ReportRow row;
         row.Text(OLESTR("Domain Name"), domainName).Text(OLESTR("Host Name"), hostName).Text(kAttribute, attribute);
-        return AddDatabaseRow(table, row);
+        if (AddDatabaseRow(table, row)) return true;
+        ReportRefusedRow(*this, attribute, kSummaryTable, kSummaryArea);
     } catch (const std::bad_alloc&) {
         // No room for a column value ends the summary, as any exception of
         // the report's own loop does.

@@ -71,7 +71,7 @@ void EnumerationInfo::EnumAccounts(const AccountStep& step)
 
         m_pProgressDlg->EnableCancel(FALSE);
         if (!RunningWithList(*this, accounts, steps)) return;
-        EnumerationRows rows(m_strDbName, OLESTR("Select * from tblAllAccounts where 1=2"));
+        EnumerationRows rows(*this, OLESTR("tblAllAccounts"), kUsersItem);
         m_pProgressDlg->SetRange(static_cast<LONG>(accounts.Total()));
         LONG position = 0;
         ReadAllBatches(*this, accounts, kUsersItem, stepName + OLESTR("-1"), [&] {
@@ -84,12 +84,11 @@ void EnumerationInfo::EnumAccounts(const AccountStep& step)
                 row.Text(OLESTR("ServerName"), m_strServerName)
                     .Text(OLESTR("Account Name"), account)
                     .Text(OLESTR("Account Type"), step.accountType);
-                rows.Add(row);
+                rows.Add(row, account);
             }
         });
     } catch (...) {
-        m_strMessage = OLESTR("Exception in ") + stepName;
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), kUsersItem, 1, m_strMessage);
+        SetExceptionMessage(*this, stepName, kUsersItem);
     }
 }
 

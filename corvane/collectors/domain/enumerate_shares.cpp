@@ -28,7 +28,7 @@ void EnumerationInfo::EnumShares()
         if (!shares.HasRecords() && shares.Status() == NERR_Success) return;
 
         m_pProgressDlg->SetRange(static_cast<LONG>(shares.Total()));
-        EnumerationRows rows(m_strDbName, OLESTR("Select * from tblShares where 1=2"));
+        EnumerationRows rows(*this, OLESTR("tblShares"), item);
         LONG position = 0;
         ReadAllBatches(*this, shares, item, OLESTR("EnumShares-1"), [&] {
             for (DWORD i = 0; i < shares.Read(); ++i) {
@@ -43,12 +43,11 @@ void EnumerationInfo::EnumShares()
                 row.Text(OLESTR("ServerName"), m_strServerName)
                     .Text(OLESTR("Share Name"), name)
                     .Text(OLESTR("Share Path"), m_strServerName + OLESTR("\\") + name);
-                rows.Add(row);
+                rows.Add(row, name);
             }
         });
     } catch (...) {
-        m_strMessage = OLESTR("Exception in EnumShares");
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), item, 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("EnumShares"), item);
     }
 }
 

@@ -5,6 +5,7 @@
 // that points at the error log.
 #include "corvane/collectors/domain/domain_info.h"
 #include "corvane/collectors/registry/remote_reg_key.h"
+#include "corvane/collectors/registry/windows_version.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/host_utils.h"
 #include "corvane/framework/progress_dlg.h"
@@ -14,7 +15,6 @@ namespace corvane {
 
 namespace {
 
-const WCHAR kCurrentVersionKey[] = OLESTR("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
 const WCHAR kErrorSuffix[] = OLESTR("<Error! Check VarnelErrorLog.Log>");
 
 // Opens a key of the computer's HKEY_LOCAL_MACHINE (64-bit view).  The
@@ -23,13 +23,6 @@ const WCHAR kErrorSuffix[] = OLESTR("<Error! Check VarnelErrorLog.Log>");
 LONG OpenMachineKey(CRemoteRegKey& key, const WString& computer, LPCWSTR path, CProgressDlg& dialog)
 {
     return key.RConnect(computer.c_str(), HKEY_LOCAL_MACHINE, path, dialog, 0, Settings().interactive.c_str());
-}
-
-WString StringValue(CRemoteRegKey& key, LPCWSTR name)
-{
-    WString text;
-    key.GetStringValue(name, text);
-    return text;
 }
 
 }  // namespace
@@ -45,18 +38,14 @@ void DomainInfo::StoreSystemRows(MyDatabase& table, const SERVER_INFO_101&)
 
     {
         CRemoteRegKey key;
-        if (LONG code = OpenMachineKey(key, name, kCurrentVersionKey, *m_pProgressDlg)) {
+        if (LONG code = OpenMachineKey(key, name, kWindowsVersionKey, *m_pProgressDlg)) {
             fail(code, OLESTR("OS Service Pack"), OLESTR("PrepareDomainSummary-13"), OLESTR("OS : "));
             return;
         }
-        const WString version = StringValue(key, OLESTR("CurrentVersion"));
-        const WString build = StringValue(key, OLESTR("CurrentBuildNumber"));
-        const WString servicePack = StringValue(key, OLESTR("CSDVersion"));
-        store(OLESTR("OS : ") + GetOsName(name.c_str()) + OLESTR(" ") + version + OLESTR(".") + build + OLESTR(" ") +
-              servicePack + OLESTR(" Build ") + build);
+        store(OLESTR("OS : ") + GetOsName(name.c_str()) + OLESTR(" ") + WindowsVersionText(key));
         WString installed;
         if (GetOSInstallDate(name.c_str(), installed) == 0) store(OLESTR("OS Install Date : ") + installed);
-        store(OLESTR("Windows Directory : ") + StringValue(key, OLESTR("SystemRoot")));
+        store(OLESTR("Windows Directory : ") + key.StringValue(OLESTR("SystemRoot")));
     }
     {
         CRemoteRegKey key;
@@ -64,7 +53,7 @@ void DomainInfo::StoreSystemRows(MyDatabase& table, const SERVER_INFO_101&)
             fail(code, OLESTR("Boot Device"), OLESTR("PrepareDomainSummary-15"), OLESTR("Boot Device : "));
             return;
         }
-        store(OLESTR("Boot Device : ") + StringValue(key, OLESTR("SystemPartition")));
+        store(OLESTR("Boot Device : ") + key.StringValue(OLESTR("SystemPartition")));
     }
     {
         CRemoteRegKey key;
@@ -72,7 +61,7 @@ void DomainInfo::StoreSystemRows(MyDatabase& table, const SERVER_INFO_101&)
             fail(code, OLESTR("BIOS Version"), OLESTR("PrepareDomainSummary-17"), OLESTR("BIOS Version : "));
             return;
         }
-        const WString bios = StringValue(key, OLESTR("SystemBiosVersion"));
+        const WString bios = key.StringValue(OLESTR("SystemBiosVersion"));
         if (!bios.empty()) store(OLESTR("BIOS Version : ") + bios);
     }
 }
@@ -81,7 +70,7 @@ DWORD DomainInfo::GetOSInstallDate(LPCWSTR computerName, WString& text)
 {
     text.clear();
     CRemoteRegKey key;
-    if (LONG code = OpenMachineKey(key, TextOf(computerName), kCurrentVersionKey, *m_pProgressDlg)) {
+    if (LONG code = OpenMachineKey(key, TextOf(computerName), kWindowsVersionKey, *m_pProgressDlg)) {
         SetErrorMessage(*this, static_cast<DWORD>(code), OLESTR("OS Install Date"), OLESTR("GetOSInstallDate"), 0,
                         WString());
         return static_cast<DWORD>(code);

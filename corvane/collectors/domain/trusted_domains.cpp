@@ -13,7 +13,6 @@
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/error_message.h"
-#include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/handles.h"
@@ -24,6 +23,8 @@ namespace corvane {
 namespace {
 
 const WString kTrustItem = OLESTR("Trusted domain information");
+const WString kTrustTable = OLESTR("tblTrust");
+const WString kTrustArea = OLESTR("Trust Information");
 const WString kDomainName = OLESTR("Domain Name");
 const WString kOtherDomain = OLESTR("Domain Names");
 const WString kTrusted = OLESTR("Trusted");
@@ -139,7 +140,10 @@ private:
                     .Text(kOtherDomain, other)
                     .Text(kTrusted, OLESTR("Yes"))
                     .Text(kTrusting, OLESTR("No"));
-                if (AddDatabaseRow(m_table, row)) m_thisRun.push_back(other);
+                if (AddDatabaseRow(m_table, row))
+                    m_thisRun.push_back(other);
+                else
+                    ReportRefusedRow(m_info, other, kTrustTable, kTrustArea);
                 SetPos(i);
             }
         }
@@ -180,25 +184,29 @@ private:
         return true;
     }
 
-    // The row of this run for `other` marked as trusting, or a new row.
+    // The row of this run for `other` marked as trusting, or a new row.  A
+    // row the database refuses is reported.  On a table that never opened
+    // the new row's Update raises and the report's handler records it.
     void MarkTrusting(const WString& other)
     {
-        if (!MoveToThisRunsRow(other)) {
-            // On an open table a row that could not be begun is not set (the
-            // current row is another's); on one that never opened, Update
-            // raises and the report's handler records it.
-            if (!m_table.AddNew() && m_table.IsOpen()) {
-                m_table.SetFilter(WString());
-                return;
-            }
-            SetTextColumn(m_table, kTrusted, OLESTR("No"));
+        bool stored = false;
+        if (MoveToThisRunsRow(other)) {
+            // The row takes the trusting account's spelling of the name.
+            SetTextColumn(m_table, kDomainName, m_info.m_strDomainName);
+            SetTextColumn(m_table, kOtherDomain, other);
+            SetTextColumn(m_table, kTrusting, OLESTR("Yes"));
+            stored = m_table.Update() == 1;
+        } else {
+            ReportRow row;
+            row.Text(kTrusted, OLESTR("No"))
+                .Text(kDomainName, m_info.m_strDomainName)
+                .Text(kOtherDomain, other)
+                .Text(kTrusting, OLESTR("Yes"));
+            stored = AddDatabaseRow(m_table, row);
+            if (stored) m_thisRun.push_back(other);
         }
-        SetTextColumn(m_table, kDomainName, m_info.m_strDomainName);
-        SetTextColumn(m_table, kOtherDomain, other);
-        SetTextColumn(m_table, kTrusting, OLESTR("Yes"));
-        const bool stored = m_table.Update() == 1;
         m_table.SetFilter(WString());
-        if (stored) m_thisRun.push_back(other);
+        if (!stored) ReportRefusedRow(m_info, other, kTrustTable, kTrustArea);
     }
 
     // Makes the row this run wrote for `other` the current one.  The rows of
@@ -234,8 +242,7 @@ int DomainInfo::GetTrustedDomains()
         TrustReport report(*this);
         return report.Run();
     } catch (...) {
-        m_strMessage = CurrentExceptionText(OLESTR("GetTrustedDomains"));
-        SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Trust Information"), 1, m_strMessage);
+        SetExceptionMessage(*this, OLESTR("GetTrustedDomains"), kTrustArea);
         return 0;
     }
 }

@@ -1,6 +1,7 @@
 #include "application_cls.h"
 
 #include "corvane/collectors/inventory/installed_apps.h"
+#include "corvane/framework/error_message.h"
 #include "corvane/framework/progress_dlg.h"
 
 namespace corvane {
@@ -13,11 +14,15 @@ int ApplicationCls::GetApplicationDetails(LPCWSTR serverName, LPCWSTR applicatio
 }
 
 // The report type is kept but chooses nothing: the application list is the
-// only report.  An exception of the list ends the run on the collection
-// thread, which logs it and closes the dialog, so the run has no status row.
+// only report.  An exception of the list is recorded as the report's error,
+// so the run still gets its status row and says what went wrong.
 int ApplicationCls::Prepare()
 {
-    ListInstalledApps(*this, *m_pProgressDlg, InstalledAppsCaller::ApplicationCls);
+    try {
+        ListInstalledApps(*this, *m_pProgressDlg, InstalledAppsCaller::ApplicationCls);
+    } catch (...) {
+        SetExceptionMessage(*this, OLESTR("GetApplicationDetails"), OLESTR("Installed Applications"));
+    }
     CBaseInfo::Prepare();  // the status row
     m_pProgressDlg->PostCloseNotice();
     return 1;

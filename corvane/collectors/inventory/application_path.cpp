@@ -1,5 +1,7 @@
 #include "corvane/collectors/inventory/application_path.h"
 
+#include "corvane/database/report_row.h"
+#include "corvane/framework/progress_dlg.h"
 #include "corvane/server/module_settings.h"
 
 namespace corvane {
@@ -58,6 +60,33 @@ bool GetApplicationPath(CRemoteRegKey& entry, const WString& displayName, const 
     }
     path = FolderOf(program);
     return true;
+}
+
+void ForEachInstalledApplication(CRemoteRegKey& uninstall, const WString& serverName, CProgressDlg& progressDlg,
+                                 RegistryView view, bool showPosition, const std::function<bool()>& running,
+                                 const std::function<void(const InstalledApplication&)>& each)
+{
+    const DWORD count = uninstall.GetSubKeyCount();
+    for (DWORD i = 0; i < count && running(); ++i) {
+        if (showPosition) progressDlg.SetPos(static_cast<LONG>(i));
+        WString date, displayName;
+        CRemoteRegKey entry;
+        if (!OpenUninstallEntry(uninstall, i, serverName, progressDlg, view, date, entry, displayName)) continue;
+        each(InstalledApplication{entry, date, displayName});
+    }
+}
+
+bool StoreApplicationColumns(PendingRow& row, const InstalledApplication& application, const WString& serverName,
+                             CProgressDlg& progressDlg, RegistryView view)
+{
+    row.Text(OLESTR("Host Name"), serverName).Text(OLESTR("Installed Date"), application.date);
+    if (!row.SaveText(OLESTR("Application Name"), application.displayName)) return false;
+    const WString version = application.entry.StringValue(OLESTR("DisplayVersion"));
+    if (!version.empty() && !row.SaveText(OLESTR("Version"), version)) return false;
+    WString path;
+    if (!GetApplicationPath(application.entry, application.displayName, serverName, progressDlg, view, path))
+        return false;
+    return row.SaveText(OLESTR("Path"), path);
 }
 
 }  // namespace corvane

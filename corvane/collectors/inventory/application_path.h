@@ -3,12 +3,15 @@
 // applications summary of a domain read it alike.
 #pragma once
 
+#include <functional>
+
 #include "corvane/collectors/registry/remote_reg_key.h"
 #include "platform/wintypes.h"
 
 namespace corvane {
 
 class CProgressDlg;
+class PendingRow;
 
 // The uninstall entries of a computer, below HKEY_LOCAL_MACHINE.
 extern const WCHAR kUninstallKey[];
@@ -30,5 +33,29 @@ bool OpenUninstallEntry(CRemoteRegKey& uninstall, DWORD index, const WString& se
 
 bool GetApplicationPath(CRemoteRegKey& entry, const WString& displayName, const WString& serverName,
                         CProgressDlg& progressDlg, RegistryView view, WString& path);
+
+// One application of the Uninstall walk: its entry, open, with the entry
+// key's last-write date and its display name.
+struct InstalledApplication {
+    CRemoteRegKey& entry;
+    const WString& date;
+    const WString& displayName;
+};
+
+// The applications of the open Uninstall key `uninstall` on `serverName`, in
+// its order, each handed to `each` while `running()` says so.  With
+// `showPosition` the dialog's position follows the entries.
+void ForEachInstalledApplication(CRemoteRegKey& uninstall, const WString& serverName, CProgressDlg& progressDlg,
+                                 RegistryView view, bool showPosition, const std::function<bool()>& running,
+                                 const std::function<void(const InstalledApplication&)>& each);
+
+// The columns both application lists give an application, on `row` begun by
+// the caller (with its own leading columns set): "Host Name" and "Installed
+// Date" set and saved with "Application Name", then "Version" saved when the
+// entry has one and "Path" when GetApplicationPath finds it.  True when the
+// path was stored; false when it was not found or a save failed (then
+// row.Failed()).
+bool StoreApplicationColumns(PendingRow& row, const InstalledApplication& application, const WString& serverName,
+                             CProgressDlg& progressDlg, RegistryView view);
 
 }  // namespace corvane

@@ -9,8 +9,17 @@
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "corvane/server/module_settings.h"
+#include "platform/ado.h"
+#include "platform/com_error.h"
 
 namespace corvane {
+
+namespace {
+
+const WCHAR kTable[] = OLESTR("tblInstalledApps");
+const WCHAR kArea[] = OLESTR("Installed Applications");
+
+}  // namespace
 
 void ListInstalledApps(CBaseInfo& collector, CProgressDlg& progressDlg, InstalledAppsCaller caller)
 {
@@ -25,8 +34,7 @@ void ListInstalledApps(CBaseInfo& collector, CProgressDlg& progressDlg, Installe
                                            ownReport ? 0 : 1, Settings().interactive.c_str());
     if (status != ERROR_SUCCESS) {
         if (ownReport)
-            SetErrorMessage(collector, static_cast<DWORD>(status), OLESTR("Installed Applications"),
-                            OLESTR("GetAppInstalled-1"), 0, WString());
+            SetErrorMessage(collector, static_cast<DWORD>(status), kArea, OLESTR("GetAppInstalled-1"), 0, WString());
         return;
     }
     const DWORD count = uninstall.GetSubKeyCount();
@@ -35,27 +43,21 @@ void ListInstalledApps(CBaseInfo& collector, CProgressDlg& progressDlg, Installe
     progressDlg.EnableCancel(TRUE);
 
     MyDatabase table;
-    if (!ownReport) table.Open(collector.m_strDbName, OLESTR("Select * from tblInstalledApps"), FALSE);
-    for (DWORD i = 0; collector.m_bRunning && i < count; ++i) {
-        progressDlg.SetPos(static_cast<LONG>(i));
-        WString date, displayName;
-        CRemoteRegKey entry;
-        if (!OpenUninstallEntry(uninstall, i, server, progressDlg, RegistryView::Default, date, entry, displayName))
-            continue;
-        if (ownReport && !table.IsOpen())
-            table.Open(collector.m_strDbName, OLESTR("Select * from tblInstalledApps where 1=2"), FALSE);
-
-        table.AddNew();
-        SetTextColumn(table, OLESTR("Host Name"), server);
-        UpdateTextColumn(table, OLESTR("Installed Date"), date);
-        UpdateTextColumn(table, OLESTR("Application Name"), displayName);
-        WString version;
-        entry.GetStringValue(OLESTR("DisplayVersion"), version);
-        if (!version.empty()) UpdateTextColumn(table, OLESTR("Version"), version);
-        WString path;
-        if (GetApplicationPath(entry, displayName, server, progressDlg, RegistryView::Default, path))
-            UpdateTextColumn(table, OLESTR("Path"), path);
-    }
+    // Without its table the list has nowhere to go: it ends through the
+    // caller's handler with its error row rather than read as done.
+    auto open = [&](const WCHAR* query) {
+        table.Open(collector.m_strDbName, query, FALSE);
+        if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
+    };
+    if (!ownReport) open(OLESTR("Select * from tblInstalledApps"));
+    ForEachInstalledApplication(
+        uninstall, server, progressDlg, RegistryView::Default, true, [&] { return collector.m_bRunning != 0; },
+        [&](const InstalledApplication& application) {
+            if (ownReport && !table.IsOpen()) open(OLESTR("Select * from tblInstalledApps where 1=2"));
+            PendingRow row(table);
+            StoreApplicationColumns(row, application, server, progressDlg, RegistryView::Default);
+            if (row.Failed()) ReportRefusedRow(collector, application.displayName, kTable, kArea);
+        });
     table.Close();
 }
 
@@ -64,7 +66,7 @@ void SystemInfo::GetAppsInstalled()
     try {
         ListInstalledApps(*this, *m_pProgressDlg, InstalledAppsCaller::SystemInfo);
     } catch (...) {
-        SetExceptionMessage(*this, OLESTR("GetAppsInstalled"), OLESTR("Installed Applications"));
+        SetExceptionMessage(*this, OLESTR("GetAppsInstalled"), kArea);
     }
 }
 

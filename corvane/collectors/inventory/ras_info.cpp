@@ -1,6 +1,7 @@
 // The "General" report of remote access: the active dial-up connections of
 // the computer the module runs on, told to the user in message boxes.  No
-// report rows beyond the run's status row.
+// report rows beyond the run's status row, unless the connections cannot be
+// listed: then an error row says why.
 #include "ras_info.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "corvane/framework/error_message.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/dialog.h"
 #include "platform/ras.h"
@@ -20,6 +22,8 @@ namespace {
 // The connection record the enumeration is asked for: the first form as
 // 32-bit Windows lays it out.
 constexpr DWORD kConnectionRecordSize = 816;
+
+const WCHAR kConnectionsItem[] = OLESTR("Ras Connections");
 
 void Tell(LPCWSTR text) { MessageBoxW(nullptr, text, OLESTR("Corvane"), MB_OK); }
 
@@ -47,7 +51,13 @@ void RasInfo::EnumerateConnections()
 {
     try {
         DWORD size = 0, count = 0;
-        RasEnumConnectionsW(nullptr, &size, &count);
+        DWORD status = RasEnumConnectionsW(nullptr, &size, &count);
+        // A list that cannot even be measured is not "no connections": the
+        // report says why rather than read as done.
+        if (status != ERROR_SUCCESS && status != ERROR_BUFFER_TOO_SMALL) {
+            SetErrorMessage(*this, status, kConnectionsItem, OLESTR("EnumerateConnections-1"), 0, WString());
+            return;
+        }
         // With nothing connected there is nothing to tell; otherwise the
         // buffer holds at least the first record, whose size field is set.
         if (count == 0) return;
@@ -61,12 +71,16 @@ void RasInfo::EnumerateConnections()
         std::memcpy(buffer.data(), &kConnectionRecordSize, sizeof kConnectionRecordSize);
         size = static_cast<DWORD>(buffer.size());
         count = 0;
-        if (RasEnumConnectionsW(reinterpret_cast<LPRASCONNW>(buffer.data()), &size, &count) != ERROR_SUCCESS) return;
+        status = RasEnumConnectionsW(reinterpret_cast<LPRASCONNW>(buffer.data()), &size, &count);
+        if (status != ERROR_SUCCESS) {
+            SetErrorMessage(*this, status, kConnectionsItem, OLESTR("EnumerateConnections-2"), 0, WString());
+            return;
+        }
         if (count == 0) return;
         Tell(OLESTR("Connections are active"));
         for (DWORD i = 0; i < count; ++i) Tell(OLESTR("ActiveConnections are being enumerated"));
     } catch (...) {
-        // Silently, as every failure of this report.
+        SetExceptionMessage(*this, OLESTR("EnumerateConnections"), kConnectionsItem);
     }
 }
 

@@ -18,7 +18,7 @@ public:
     int GetRasInfo(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName);
 
     // The connections, one message box each after the first that says
-    // connections are active; failures end it silently.
+    // connections are active; a failure of the list is reported.
     void EnumerateConnections();
 };
 

@@ -1,8 +1,8 @@
 // The services report: the service control manager of the computer lists
 // every service and driver; each one's configuration gives a tblServices
 // row and its dependency list the tblDependencies rows.  Each row opens the
-// table, adds itself and closes it again.  A service that cannot be read is
-// reported and skipped.
+// table, adds itself and closes it again.  A service that cannot be read or
+// a row the database refuses is reported and skipped.
 #include "service_info.h"
 
 #include <new>
@@ -13,7 +13,9 @@
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
+#include "corvane/framework/net_enumeration.h"
 #include "corvane/framework/progress_dlg.h"
+#include "corvane/framework/step_row.h"
 #include "corvane/server/module_settings.h"
 #include "platform/handles.h"
 #include "platform/kernel.h"
@@ -39,16 +41,6 @@ WString TextOfValue(DWORD value, std::initializer_list<Named> names)
     for (const Named& named : names)
         if (named.value == value) return named.text;
     return WString();
-}
-
-void WriteRow(const WString& dbName, const WCHAR* query, const ReportRow& row)
-{
-    MyDatabase table;
-    table.Open(dbName, query, FALSE);
-    // A table that does not open fails the row at Update, which ends the
-    // collection through its handler with one error row.
-    AddDatabaseRow(table, row);
-    table.Close();
 }
 
 }  // namespace
@@ -131,22 +123,16 @@ DWORD ServiceInfo::GetBytesNeededForQueryConfig(SC_HANDLE service)
     return needed;
 }
 
-SC_HANDLE ServiceInfo::OpenManager()
+platform::ServiceHandle ServiceInfo::OpenManager()
 {
-    SC_HANDLE manager = OpenSCManagerW(m_strServerName.c_str(), nullptr, kManagerAccess);
-    if (manager) return manager;
-    m_dwLastStatus = GetLastError();
-    if (m_dwLastStatus != ERROR_ACCESS_DENIED || EqualsNoCase(Settings().interactive, OLESTR("N"))) {
-        SetErrorMessage(*this, m_dwLastStatus, kServices, OLESTR("GetServiceDetails-1"), 0, WString());
-        return nullptr;
-    }
-    m_dwLastStatus = ConnectToComputer(m_strServerName.c_str(), nullptr, nullptr, m_pProgressDlg->GetSafeHwnd());
-    if (m_dwLastStatus != ERROR_SUCCESS) {
-        SetErrorMessage(*this, m_dwLastStatus, kServices, OLESTR("GetServiceDetails-2"), 0, WString());
-        return nullptr;
-    }
-    manager = OpenSCManagerW(m_strServerName.c_str(), nullptr, kManagerAccess);
-    if (!manager) SetErrorMessage(*this, GetLastError(), kServices, OLESTR("GetServiceDetails-3"), 0, WString());
+    platform::ServiceHandle manager;
+    CallWithReconnect(*this,
+                      {kServices, OLESTR("GetServiceDetails-1"), OLESTR("GetServiceDetails-2"),
+                       OLESTR("GetServiceDetails-3")},
+                      m_pProgressDlg->GetSafeHwnd(), [&]() -> DWORD {
+                          manager.reset(OpenSCManagerW(m_strServerName.c_str(), nullptr, kManagerAccess));
+                          return manager ? ERROR_SUCCESS : GetLastError();
+                      });
     return manager;
 }
 
@@ -154,7 +140,7 @@ void ServiceInfo::GetServiceDetails()
 {
     platform::ServiceHandle manager;
     try {
-        manager.reset(OpenManager());
+        manager = OpenManager();
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("GetServiceDetails-1"), kServices);
     }
@@ -175,27 +161,39 @@ void ServiceInfo::ListServices(SC_HANDLE manager)
         SetErrorMessage(*this, GetLastError(), kEnumerate, OLESTR("GetServiceDetails-5"), 0, WString());
         return;
     }
+    // The manager hands the list out batch by batch when it does not fit
+    // (ERROR_MORE_DATA, with the room the rest needs and the resume handle
+    // that says where it goes on): the list is read to its end, so a long
+    // list or one that grew since its size was asked for is not cut short.
     std::vector<BYTE> buffer;
-    try {
-        buffer.resize(needed);
-    } catch (const std::bad_alloc&) {
-        SetErrorMessage(*this, ERROR_NOT_ENOUGH_MEMORY, kEnumerate, OLESTR("GetServiceDetails-6"), 0, WString());
-        return;
-    }
-    // One call: a list that grew since the size was asked for is taken as
-    // far as the buffer holds it.
-    auto* entries = needed ? reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer.data()) : nullptr;
+    LONG listed = 0;
     resume = 0;
-    if (!EnumServicesStatusW(manager, kListedTypes, SERVICE_STATE_ALL, entries, needed, &needed, &returned, &resume) &&
-        returned == 0) {
-        const DWORD status = GetLastError();
-        SetErrorMessage(*this, status, kEnumerate, OLESTR("GetServiceDetails-malloc"), 0, WString());
-        return;
-    }
-    m_pProgressDlg->SetRange(static_cast<LONG>(returned));
-    for (DWORD i = 0; m_bRunning && i < returned; ++i) {
-        m_pProgressDlg->SetPos(static_cast<LONG>(i));
-        ReadService(manager, entries[i]);
+    while (m_bRunning) {
+        try {
+            if (buffer.size() < needed) buffer.resize(needed);
+        } catch (const std::bad_alloc&) {
+            SetErrorMessage(*this, ERROR_NOT_ENOUGH_MEMORY, kEnumerate, OLESTR("GetServiceDetails-6"), 0, WString());
+            return;
+        }
+        auto* entries = buffer.empty() ? nullptr : reinterpret_cast<LPENUM_SERVICE_STATUSW>(buffer.data());
+        const DWORD room = static_cast<DWORD>(buffer.size());
+        returned = 0;
+        const BOOL complete = EnumServicesStatusW(manager, kListedTypes, SERVICE_STATE_ALL, entries, room, &needed,
+                                                  &returned, &resume);
+        const DWORD status = complete ? ERROR_SUCCESS : GetLastError();
+        // The entries that came are kept, whatever the call answered.
+        m_pProgressDlg->SetRange(listed + static_cast<LONG>(returned));
+        for (DWORD i = 0; m_bRunning && i < returned; ++i) {
+            m_pProgressDlg->SetPos(listed++);
+            ReadService(manager, entries[i]);
+        }
+        if (complete) return;
+        // A failure, or more to come that neither came nor needs more room:
+        // the list cannot go on, and the report says it is not complete.
+        if (status != ERROR_MORE_DATA || (returned == 0 && needed <= room)) {
+            SetErrorMessage(*this, status, kEnumerate, OLESTR("GetServiceDetails-malloc"), 0, WString());
+            return;
+        }
     }
 }
 
@@ -240,14 +238,14 @@ void ServiceInfo::ReadService(SC_HANDLE manager, const ENUM_SERVICE_STATUSW& ent
         .Text(OLESTR("Account"), TextOf(config->lpServiceStartName))
         .Text(OLESTR("Path"), TextOf(config->lpBinaryPathName))
         .Text(OLESTR("Group"), TextOf(config->lpLoadOrderGroup));
-    WriteRow(m_strDbName, OLESTR("Select * from tblServices where 1=2"), row);
+    WriteStepRow(*this, OLESTR("tblServices"), row, displayName, kServices);
 
     for (const WCHAR* name = config->lpDependencies; name && *name && m_bRunning; name += WideLength(name) + 1) {
         ReportRow dependency;
         dependency.Text(OLESTR("Host Name"), m_strServerName)
             .Text(OLESTR("Display Name"), displayName)
             .Text(OLESTR("Dependencies"), name);
-        WriteRow(m_strDbName, OLESTR("Select * from tblDependencies where 1=2"), dependency);
+        WriteStepRow(*this, OLESTR("tblDependencies"), dependency, displayName + OLESTR(": ") + name, kServices);
     }
 }
 

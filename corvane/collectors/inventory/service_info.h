@@ -3,6 +3,7 @@
 #pragma once
 
 #include "corvane/framework/base_info.h"
+#include "platform/handles.h"
 #include "platform/service.h"
 
 namespace corvane {
@@ -32,9 +33,10 @@ public:
     static WString ErrorControlText(DWORD errorControl);
 
 private:
-    // The manager of the server with the reconnect of an access-denied
-    // answer; null after reporting why not.
-    SC_HANDLE OpenManager();
+    // The manager of the server, connected and asked again after an
+    // access-denied or logon-failure answer (unless bstrInteractive is
+    // "N"); empty after reporting why not.
+    platform::ServiceHandle OpenManager();
     void ListServices(SC_HANDLE manager);
     // One service's rows; false when it could not be read (reported).
     void ReadService(SC_HANDLE manager, const ENUM_SERVICE_STATUSW& entry);

@@ -12,7 +12,7 @@
 
 namespace corvane {
 
-class MyDatabase;
+class PendingRow;
 
 class SystemInfo : public CBaseInfo {
 public:
@@ -34,12 +34,13 @@ public:
 
 private:
     // One group of the summary: opens `keyPath` below `root` (reports off);
-    // when it opens, `store` writes the group's columns from it, otherwise
+    // when it opens, `store` saves the group's columns from it, otherwise
     // the failure is reported with `item` and `step`.  The position follows.
+    // Nothing once the run stopped or the row was refused.
     template <class Store>
-    void SummaryGroup(MyDatabase& table, HKEY root, LPCWSTR keyPath, LPCWSTR item, LPCWSTR step, LONG position,
+    void SummaryGroup(PendingRow& row, HKEY root, LPCWSTR keyPath, LPCWSTR item, LPCWSTR step, LONG position,
                       Store&& store);
-    void StoreManufacturerAndModel(MyDatabase& table);
+    void StoreManufacturerAndModel(PendingRow& row);
 };
 
 }  // namespace corvane

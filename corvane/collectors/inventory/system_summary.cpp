@@ -3,12 +3,12 @@
 // manufacturer.  The row is begun once and each group of columns stored
 // with Update on it, so a cancelled run or a key that cannot be opened
 // leaves the columns of the groups done so far.
-#include <string>
-
 #include "corvane/collectors/inventory/system_info.h"
 #include "corvane/collectors/registry/remote_reg_key.h"
+#include "corvane/collectors/registry/windows_version.h"
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
+#include "corvane/framework/decimal_text.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/host_utils.h"
@@ -24,21 +24,15 @@ namespace {
 
 const WCHAR kEnvironmentKey[] = OLESTR("SYSTEM\\CurrentControlSet\\Control\\Session Manager\\Environment");
 const WCHAR kProcessorKey[] = OLESTR("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0");
-const WCHAR kVersionKey[] = OLESTR("SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
 const WCHAR kDescriptionKey[] = OLESTR("HARDWARE\\DESCRIPTION\\System");
 const WCHAR kControlKey[] = OLESTR("SYSTEM\\CurrentControlSet\\Control\\Windows");
 const WCHAR kSetupKey[] = OLESTR("SYSTEM\\Setup");
 const WCHAR kInternationalKey[] = OLESTR(".DEFAULT\\Control Panel\\International");
 const WCHAR kDsdtKey[] = OLESTR("HARDWARE\\ACPI\\DSDT");
 const WCHAR kNotAvailable[] = OLESTR("Not Available");
+const WCHAR kSummaryTable[] = OLESTR("tblSystemSummary");
+const WCHAR kSummaryArea[] = OLESTR("System Summary");
 constexpr LONG kSummarySteps = 13;
-
-WString StringValue(CRemoteRegKey& key, LPCWSTR name)
-{
-    WString text;
-    key.GetStringValue(name, text);
-    return text;
-}
 
 // Every "%SystemRoot%" of `text` replaced by `root`.
 WString ReplaceSystemRoot(WString text, const WString& root)
@@ -49,14 +43,14 @@ WString ReplaceSystemRoot(WString text, const WString& root)
     return text;
 }
 
-
 }  // namespace
 
 template <class Store>
-void SystemInfo::SummaryGroup(MyDatabase& table, HKEY root, LPCWSTR keyPath, LPCWSTR item, LPCWSTR step,
+void SystemInfo::SummaryGroup(PendingRow& row, HKEY root, LPCWSTR keyPath, LPCWSTR item, LPCWSTR step,
                               LONG position, Store&& store)
 {
-    if (!m_bRunning) return;
+    // A row the database refused takes no more columns: nothing more to read.
+    if (!m_bRunning || row.Failed()) return;
     CRemoteRegKey key;
     const LONG status =
         key.RConnect(m_strServerName.c_str(), root, keyPath, *m_pProgressDlg, 0, Settings().interactive.c_str());
@@ -86,81 +80,78 @@ void SystemInfo::GetSystemSummary()
         // the handler below with its error row rather than read as done.
         if (!table.IsOpen()) comrt::RaiseComError(E_POINTER, IID__Recordset);
 
-        table.AddNew();
-        SetTextColumn(table, OLESTR("Host Name"), m_strServerName);
-        SetTextColumn(table, OLESTR("OS Name"), GetOsName(m_strServerName.c_str()));
+        PendingRow row(table);
+        row.Text(OLESTR("Host Name"), m_strServerName).Text(OLESTR("OS Name"), GetOsName(m_strServerName.c_str()));
         m_pProgressDlg->SetPos(1);
-        SetTextColumn(table, OLESTR("System Name"), m_strServerName);
+        row.Text(OLESTR("System Name"), m_strServerName);
         m_pProgressDlg->SetPos(2);
         m_pProgressDlg->EnableCancel(TRUE);
-        table.Update();
+        row.Save();
 
-        SummaryGroup(table, HKEY_LOCAL_MACHINE, kEnvironmentKey, OLESTR("Processor information"),
+        SummaryGroup(row, HKEY_LOCAL_MACHINE, kEnvironmentKey, OLESTR("Processor information"),
                      OLESTR("GetSystemSummary-1"), 4, [&](CRemoteRegKey& key) {
-                         const WString architecture = StringValue(key, OLESTR("PROCESSOR_ARCHITECTURE"));
-                         UpdateTextColumn(table, OLESTR("System Type"),
-                                     architecture.empty() ? WString() : architecture + OLESTR("-based PC"));
-                         WString processor = StringValue(key, OLESTR("PROCESSOR_IDENTIFIER"));
+                         const WString architecture = key.StringValue(OLESTR("PROCESSOR_ARCHITECTURE"));
+                         if (!row.SaveText(OLESTR("System Type"),
+                                           architecture.empty() ? WString() : architecture + OLESTR("-based PC")))
+                             return;
+                         WString processor = key.StringValue(OLESTR("PROCESSOR_IDENTIFIER"));
                          if (!processor.empty()) {
                              CRemoteRegKey cpu;
                              if (cpu.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kProcessorKey,
                                               *m_pProgressDlg, 0, Settings().interactive.c_str()) == ERROR_SUCCESS) {
                                  DWORD megahertz = 0;
                                  cpu.GetDwordValue(OLESTR("~MHz"), megahertz);
-                                 processor += OLESTR(" ~") + FromUtf8(std::to_string(static_cast<int>(megahertz)));
+                                 processor += OLESTR(" ~") + DecimalText(static_cast<int>(megahertz));
                              }
                          }
-                         UpdateTextColumn(table, OLESTR("Processor"), processor);
+                         row.SaveText(OLESTR("Processor"), processor);
                      });
 
         WString windowsDirectory;
-        SummaryGroup(table, HKEY_LOCAL_MACHINE, kVersionKey, OLESTR("Windows Version/Directory"),
+        SummaryGroup(row, HKEY_LOCAL_MACHINE, kWindowsVersionKey, OLESTR("Windows Version/Directory"),
                      OLESTR("GetSystemSummary-7"), 6, [&](CRemoteRegKey& key) {
-                         const WString build = StringValue(key, OLESTR("CurrentBuildNumber"));
-                         UpdateTextColumn(table, OLESTR("Version"),
-                                     StringValue(key, OLESTR("CurrentVersion")) + OLESTR(".") + build + OLESTR(" ") +
-                                         StringValue(key, OLESTR("CSDVersion")) + OLESTR(" Build ") + build);
-                         windowsDirectory = StringValue(key, OLESTR("SystemRoot"));
-                         UpdateTextColumn(table, OLESTR("Windows Directory"), windowsDirectory);
+                         if (!row.SaveText(OLESTR("Version"), WindowsVersionText(key))) return;
+                         windowsDirectory = key.StringValue(OLESTR("SystemRoot"));
+                         row.SaveText(OLESTR("Windows Directory"), windowsDirectory);
                      });
-        SummaryGroup(table, HKEY_LOCAL_MACHINE, kDescriptionKey, OLESTR("BIOS Version"), OLESTR("GetSystemSummary-8"),
+        SummaryGroup(row, HKEY_LOCAL_MACHINE, kDescriptionKey, OLESTR("BIOS Version"), OLESTR("GetSystemSummary-8"),
                      7, [&](CRemoteRegKey& key) {
                          // A multi-string: its first string is the firmware's vendor line.
-                         UpdateTextColumn(table, OLESTR("BIOS Version"), StringValue(key, OLESTR("SystemBiosVersion")));
+                         row.SaveText(OLESTR("BIOS Version"), key.StringValue(OLESTR("SystemBiosVersion")));
                      });
-        SummaryGroup(table, HKEY_LOCAL_MACHINE, kControlKey, OLESTR("System Directory"), OLESTR("GetSystemSummary-9"),
+        SummaryGroup(row, HKEY_LOCAL_MACHINE, kControlKey, OLESTR("System Directory"), OLESTR("GetSystemSummary-9"),
                      8, [&](CRemoteRegKey& key) {
-                         UpdateTextColumn(table, OLESTR("System Directory"),
-                                     ReplaceSystemRoot(StringValue(key, OLESTR("SystemDirectory")), windowsDirectory));
+                         row.SaveText(OLESTR("System Directory"),
+                                      ReplaceSystemRoot(key.StringValue(OLESTR("SystemDirectory")), windowsDirectory));
                      });
-        SummaryGroup(table, HKEY_LOCAL_MACHINE, kSetupKey, OLESTR("Boot Device"), OLESTR("GetSystemSummary-10"), 9,
+        SummaryGroup(row, HKEY_LOCAL_MACHINE, kSetupKey, OLESTR("Boot Device"), OLESTR("GetSystemSummary-10"), 9,
                      [&](CRemoteRegKey& key) {
-                         UpdateTextColumn(table, OLESTR("Boot Device"), StringValue(key, OLESTR("SystemPartition")));
+                         row.SaveText(OLESTR("Boot Device"), key.StringValue(OLESTR("SystemPartition")));
                      });
-        SummaryGroup(table, HKEY_USERS, kInternationalKey, OLESTR("Locale"), OLESTR("GetSystemSummary-11"), 10,
-                     [&](CRemoteRegKey& key) { UpdateTextColumn(table, OLESTR("Locale"), StringValue(key, OLESTR("sCountry"))); });
-        if (m_bRunning) {
-            StoreManufacturerAndModel(table);
+        SummaryGroup(row, HKEY_USERS, kInternationalKey, OLESTR("Locale"), OLESTR("GetSystemSummary-11"), 10,
+                     [&](CRemoteRegKey& key) { row.SaveText(OLESTR("Locale"), key.StringValue(OLESTR("sCountry"))); });
+        if (m_bRunning && !row.Failed()) {
+            StoreManufacturerAndModel(row);
             m_pProgressDlg->SetPos(kSummarySteps);
         }
+        // The columns after a refused save are missing: the report says so.
+        if (row.Failed()) ReportRefusedRow(*this, m_strServerName, kSummaryTable, kSummaryArea);
     } catch (...) {
-        SetExceptionMessage(*this, OLESTR("GetSystemSummary"), OLESTR("System Summary"));
+        SetExceptionMessage(*this, OLESTR("GetSystemSummary"), kSummaryArea);
     }
     table.Close();
 }
 
 // The firmware's DSDT table names the manufacturer (its OEM id, the first
 // subkey) and the model (the OEM table id below it).
-void SystemInfo::StoreManufacturerAndModel(MyDatabase& table)
+void SystemInfo::StoreManufacturerAndModel(PendingRow& row)
 {
     CRemoteRegKey dsdt;
     const LONG status =
         dsdt.RConnect(m_strServerName.c_str(), HKEY_LOCAL_MACHINE, kDsdtKey, *m_pProgressDlg, 0,
                       Settings().interactive.c_str());
     if (status == ERROR_FILE_NOT_FOUND) {
-        SetTextColumn(table, OLESTR("System Manufacturer"), kNotAvailable);
-        SetTextColumn(table, OLESTR("System Model"), kNotAvailable);
-        table.Update();
+        row.Text(OLESTR("System Manufacturer"), kNotAvailable).Text(OLESTR("System Model"), kNotAvailable).Save();
         return;
     }
     if (status != ERROR_SUCCESS) {
@@ -171,7 +162,7 @@ void SystemInfo::StoreManufacturerAndModel(MyDatabase& table)
     WString manufacturer;
     dsdt.GetSubKeyName(0, manufacturer);
     if (manufacturer.empty()) return;
-    UpdateTextColumn(table, OLESTR("System Manufacturer"), manufacturer);
+    if (!row.SaveText(OLESTR("System Manufacturer"), manufacturer)) return;
     m_pProgressDlg->SetPos(11);
     m_strMessage = WString(kDsdtKey) + OLESTR("\\") + manufacturer;
     CRemoteRegKey vendor;
@@ -180,7 +171,7 @@ void SystemInfo::StoreManufacturerAndModel(MyDatabase& table)
         return;
     WString model;
     vendor.GetSubKeyName(0, model);
-    UpdateTextColumn(table, OLESTR("System Model"), model);
+    row.SaveText(OLESTR("System Model"), model);
 }
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
 #include "corvane/collectors/registry/registry_enum.h"
 
 #include "corvane/collectors/registry/local_computer.h"
+#include "corvane/collectors/registry/registry_path.h"
 #include "corvane/collectors/registry/x64_registry_path.h"
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
@@ -16,11 +17,6 @@ namespace {
 
 const WString kConnectRegistry = OLESTR("Connect to registry");
 const WString kEnumerateStep = OLESTR("EnumerateRegistry");
-
-struct RootName {
-    const WCHAR* name;
-    HKEY key;
-};
 
 }  // namespace
 
@@ -39,17 +35,7 @@ int CRegistryEnum::Prepare()
     return 1;
 }
 
-HKEY CRegistryEnum::RootKeyOf(const WString& rootName)
-{
-    const RootName roots[] = {
-        {OLESTR("HKEY_LOCAL_MACHINE"), HKEY_LOCAL_MACHINE},   {OLESTR("HKEY_CLASSES_ROOT"), HKEY_CLASSES_ROOT},
-        {OLESTR("HKEY_CURRENT_USER"), HKEY_CURRENT_USER},     {OLESTR("HKEY_USERS"), HKEY_USERS},
-        {OLESTR("HKEY_CURRENT_CONFIG"), HKEY_CURRENT_CONFIG}, {OLESTR("HKEY_DYN_DATA"), HKEY_DYN_DATA},
-    };
-    for (const RootName& root : roots)
-        if (EqualsNoCase(rootName.c_str(), root.name)) return root.key;
-    return nullptr;
-}
+HKEY CRegistryEnum::RootKeyOf(const WString& rootName) { return RegistryRootOf(rootName); }
 
 RegistryView CRegistryEnum::ViewFor(bool local, bool x64, const WString& keyPath)
 {
@@ -60,16 +46,11 @@ RegistryView CRegistryEnum::ViewFor(bool local, bool x64, const WString& keyPath
 void CRegistryEnum::InitRegistryElements()
 {
     try {
-        const size_t slash = m_strReportType.find(OLESTR('\\'));
-        if (slash != WString::npos) {
-            m_strRootName = m_strReportType.substr(0, slash);
-            m_strKeyPath = m_strReportType.substr(slash + 1);
-        } else {
-            m_strRootName = m_strReportType;
-            m_strKeyPath.clear();
-        }
         m_hRootKey = nullptr;
-        m_hRootKey = RootKeyOf(m_strRootName);
+        RegistryPath path = SplitRegistryPath(m_strReportType);
+        m_strRootName = std::move(path.rootName);
+        m_strKeyPath = std::move(path.keyPath);
+        m_hRootKey = path.root;
     } catch (...) {
         CErrorLog().WriteError(0, CurrentExceptionText(OLESTR("InitRegistryElements")), OLESTR("InitRegistryElements"),
                                m_strSource, m_strReportType);
@@ -126,7 +107,7 @@ void CRegistryEnum::EnumerateRegistry()
                 .Text(OLESTR("Root Key"), m_strReportType)
                 .Text(OLESTR("Sub Key"), name)
                 .Text(OLESTR("Key Type"), OLESTR("branch"));
-            AddDatabaseRow(table, row);
+            if (!AddDatabaseRow(table, row)) ReportRefusedRow(*this, name, OLESTR("tblRegistryEnum"), kEnumerateStep);
         }
         if (table.IsOpen()) table.Close();
         key.CloseKeys();

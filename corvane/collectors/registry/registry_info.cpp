@@ -1,30 +1,12 @@
 #include "registry_info.h"
 
+#include "corvane/collectors/registry/registry_path.h"
 #include "corvane/database/report_row.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
 #include "platform/wtext.h"
 
 namespace corvane {
-
-namespace {
-
-struct RootName {
-    const WCHAR* name;
-    HKEY key;
-    const WCHAR* shortName;
-};
-
-// The roots this report knows; the configuration and dynamic-data roots are
-// not among them.
-const RootName kRoots[] = {
-    {OLESTR("HKEY_LOCAL_MACHINE"), HKEY_LOCAL_MACHINE, OLESTR("MACHINE")},
-    {OLESTR("HKEY_CLASSES_ROOT"), HKEY_CLASSES_ROOT, OLESTR("CLASSES_ROOT")},
-    {OLESTR("HKEY_CURRENT_USER"), HKEY_CURRENT_USER, OLESTR("CURRENT_USER")},
-    {OLESTR("HKEY_USERS"), HKEY_USERS, OLESTR("USERS")},
-};
-
-}  // namespace
 
 int CRegistryInfo::GetRegistryInfo(LPCWSTR domainName, LPCWSTR serverName, LPCWSTR regPath, LPCWSTR dbName,
                                    LPCWSTR regDisplayType)
@@ -65,16 +47,16 @@ void CRegistryInfo::CollectForServer()
 void CRegistryInfo::InitRegistryElements()
 {
     try {
-        const size_t slash = m_strReportType.find(OLESTR('\\'));
-        m_strRootName = slash == WString::npos ? WString() : m_strReportType.substr(0, slash);
-        m_strKeyPath = slash == WString::npos ? WString() : m_strReportType.substr(slash + 1);
         m_hRootKey = nullptr;
         m_strShortRootName.clear();
-        for (const RootName& root : kRoots) {
-            if (EqualsNoCase(m_strRootName.c_str(), root.name)) {
-                m_hRootKey = root.key;
-                m_strShortRootName = root.shortName;
-            }
+        RegistryPath path = SplitRegistryPath(m_strReportType);
+        m_strRootName = std::move(path.rootName);
+        m_strKeyPath = std::move(path.keyPath);
+        // The permissions name the key as an object (\\SRV\MACHINE\...):
+        // only the roots with an object name are this report's.
+        if (path.objectRoot) {
+            m_hRootKey = path.root;
+            m_strShortRootName = path.objectRoot;
         }
     } catch (...) {
         CErrorLog().WriteError(0, CurrentExceptionText(OLESTR("CRegistryInfo::InitRegistryElements")),

@@ -13,8 +13,11 @@
 #include "corvane/collectors/registry/remote_reg_key.h"
 #include "corvane/framework/base_info.h"
 #include "platform/registry.h"
+#include "platform/security.h"
 
 namespace corvane {
+
+class MyDatabase;
 
 class CRegistryInfo : public CBaseInfo {
 public:
@@ -23,9 +26,10 @@ public:
     CProgressDlg* m_pProgressDlg = nullptr;
     // "Value" selects the values, anything else the permissions.
     WString m_strRegDisplayType;
-    // The registry path split by InitRegistryElements: the text before its
-    // first backslash, the rest, the object-name form of the root
-    // ("MACHINE" ...) and the predefined key (null when not recognised).
+    // The registry path split by InitRegistryElements (SplitRegistryPath):
+    // the text before its first backslash (all of it without one), the
+    // rest, the object-name form of the root ("MACHINE" ...) and the
+    // predefined key (both only for the four roots with an object name).
     WString m_strRootName;
     WString m_strKeyPath;
     WString m_strShortRootName;
@@ -56,6 +60,9 @@ public:
 private:
     // The values or the permissions of the key on m_strServerName.
     void CollectForServer();
+    // The rows of one allowing or (`denies`) denying entry of the key's
+    // access list, its account looked up once.
+    void StoreEntryRights(MyDatabase& table, ACCESS_ALLOWED_ACE& ace, bool denies);
 };
 
 }  // namespace corvane

@@ -1,6 +1,7 @@
-// The access list of one key: nine tblRegistrySecurity rows per entry of
-// its DACL, one per registry right, "A" when the entry's mask holds the
-// right's bit and "D" when it does not.
+// The access list of one key: nine tblRegistrySecurity rows per allowing
+// entry of its DACL, one per registry right, "A" when the entry's mask holds
+// the right's bit and "D" when it does not; a denying entry gives a "D" row
+// for each right its mask denies.  Other entry types are passed over.
 #include "corvane/collectors/registry/registry_info.h"
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
@@ -33,7 +34,33 @@ const RegistryRight kRights[] = {
     {OLESTR("Take Ownership"), WRITE_OWNER},
 };
 
+const WCHAR kSecurityTable[] = OLESTR("tblRegistrySecurity");
+const WCHAR kPermissionArea[] = OLESTR("Registry Key Permission(s)");
+
 }  // namespace
+
+void CRegistryInfo::StoreEntryRights(MyDatabase& table, ACCESS_ALLOWED_ACE& ace, bool denies)
+{
+    WString account;
+    GetAccountNameFromSid(account, m_strServerName.c_str(), reinterpret_cast<PSID>(&ace.SidStart));
+    for (const RegistryRight& right : kRights) {
+        const bool inMask = (ace.Mask & right.bit) != 0;
+        // A denying entry says nothing of the rights outside its mask: only
+        // the rights it denies get a row, each "D".
+        if (denies && !inMask) continue;
+        ReportRow row;
+        row.Text(OLESTR("Host Name"), m_strServerName)
+            .Text(OLESTR("Domain Name"), m_strDomainName)
+            .Text(OLESTR("SecKey Name"), m_strReportType)
+            .Text(OLESTR("User Name"), account)
+            .Text(OLESTR("Permission"), right.name)
+            .Text(OLESTR("State"), inMask && !denies ? OLESTR("A") : OLESTR("D"));
+        // A table that does not open fails here, once, through the
+        // collection's handler; a row the database refuses is reported.
+        if (!AddDatabaseRow(table, row))
+            ReportRefusedRow(*this, account + OLESTR(" ") + right.name, kSecurityTable, kPermissionArea);
+    }
+}
 
 void CRegistryInfo::CollectRegKeyPerm()
 {
@@ -77,27 +104,19 @@ void CRegistryInfo::CollectRegKeyPerm()
             for (DWORD index = 0; m_bRunning && index < dacl->AceCount; ++index) {
                 LPVOID entry = nullptr;
                 if (!GetAce(dacl, index, &entry)) continue;
-                auto* ace = static_cast<ACCESS_ALLOWED_ACE*>(entry);
-                for (const RegistryRight& right : kRights) {
-                    WString account;
-                    GetAccountNameFromSid(account, m_strServerName.c_str(), reinterpret_cast<PSID>(&ace->SidStart));
-                    ReportRow row;
-                    row.Text(OLESTR("Host Name"), m_strServerName)
-                        .Text(OLESTR("Domain Name"), m_strDomainName)
-                        .Text(OLESTR("SecKey Name"), m_strReportType)
-                        .Text(OLESTR("User Name"), account)
-                        .Text(OLESTR("Permission"), right.name)
-                        .Text(OLESTR("State"), (ace->Mask & right.bit) ? OLESTR("A") : OLESTR("D"));
-                    // A table that does not open fails here, once, through
-                    // the handler below.
-                    AddDatabaseRow(table, row);
-                }
+                const BYTE type = static_cast<const ACE_HEADER*>(entry)->AceType;
+                // Allowed and denied entries share their layout (header, mask,
+                // SID); the object and callback forms and the audit entries
+                // are laid out otherwise and grant nothing this report shows.
+                if (type != ACCESS_ALLOWED_ACE_TYPE && type != ACCESS_DENIED_ACE_TYPE) continue;
+                StoreEntryRights(table, *static_cast<ACCESS_ALLOWED_ACE*>(entry),
+                                 type == ACCESS_DENIED_ACE_TYPE);
             }
         }
         if (table.IsOpen()) table.Close();
         key.CloseKeys();
     } catch (...) {
-        SetExceptionMessage(*this, OLESTR("CollectRegKeyPerm"), OLESTR("Registry Key Permission(s)"));
+        SetExceptionMessage(*this, OLESTR("CollectRegKeyPerm"), kPermissionArea);
     }
 }
 

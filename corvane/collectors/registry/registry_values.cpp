@@ -1,6 +1,5 @@
 // The values of one key: one tblRegistry row per value, with its data as
 // text for the types the report shows.
-#include <string>
 #include <vector>
 
 #include "corvane/collectors/registry/local_computer.h"
@@ -9,6 +8,7 @@
 #include "corvane/collectors/registry/x64_registry_path.h"
 #include "corvane/database/my_database.h"
 #include "corvane/database/report_row.h"
+#include "corvane/framework/decimal_text.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/framework/exception_text.h"
 #include "corvane/framework/progress_dlg.h"
@@ -16,6 +16,13 @@
 #include "platform/wtext.h"
 
 namespace corvane {
+
+namespace {
+
+const WCHAR kValuesTable[] = OLESTR("tblRegistry");
+const WCHAR kValuesArea[] = OLESTR("Registry Key Value(s)");
+
+}  // namespace
 
 WString CRegistryInfo::ValueText(CRemoteRegKey& key, const WString& name, LONG type)
 {
@@ -31,7 +38,7 @@ WString CRegistryInfo::ValueText(CRemoteRegKey& key, const WString& name, LONG t
         case REG_DWORD: {
             DWORD number = 0;
             key.GetDwordValue(name.c_str(), number);
-            text = FromUtf8(std::to_string(static_cast<int>(number)));
+            text = DecimalText(static_cast<int>(number));
             break;
         }
         case REG_MULTI_SZ: {
@@ -67,7 +74,8 @@ void CRegistryInfo::CollectRegKeyValue()
 
         const DWORD count = key.GetValueCount();
         if (count > 0) table.Open(m_strDbName, OLESTR("Select * from tblRegistry where 1=2"), FALSE);
-        for (DWORD index = 0; index < count; ++index) {
+        // Cancel ends the list after the value in hand.
+        for (DWORD index = 0; m_bRunning && index < count; ++index) {
             WString name;
             key.GetValueName(index, name);
             const LONG type = key.GetValueType(name.c_str());
@@ -77,23 +85,25 @@ void CRegistryInfo::CollectRegKeyValue()
                                 OLESTR("CollectRegKeyValue-2"), 0, WString());
                 break;
             }
-            // A table that does not open fails the first row at Update,
-            // which ends the list through the handler below.
-            ReportRow row;
+            // Stored column by column; a table that does not open fails the
+            // first row at its first save, which ends the list through the
+            // handler below.
+            const WString valueName = name.empty() ? WString(OLESTR("(Default)")) : name;
+            PendingRow row(table);
             row.Text(OLESTR("Host Name"), m_strServerName)
                 .Text(OLESTR("Domain Name"), m_strDomainName)
                 .Text(OLESTR("Key Path"), m_strReportType);
-            if (!AddDatabaseRow(table, row)) continue;
-            SetTextColumn(table, OLESTR("Value Name"), name.empty() ? WString(OLESTR("(Default)")) : name);
-            table.Update();
-            const WString text = ValueText(key, name, type);
-            if (!text.empty()) SetTextColumn(table, OLESTR("Value Data"), text);
-            table.Update();
+            if (row.Save() && row.SaveText(OLESTR("Value Name"), valueName)) {
+                const WString text = ValueText(key, name, type);
+                if (!text.empty()) row.Text(OLESTR("Value Data"), text);
+                row.Save();
+            }
+            if (row.Failed()) ReportRefusedRow(*this, valueName, kValuesTable, kValuesArea);
         }
         if (table.IsOpen()) table.Close();
         key.CloseKeys();
     } catch (...) {
-        SetExceptionMessage(*this, OLESTR("CollectRegKeyValue"), OLESTR("Registry Key Value(s)"));
+        SetExceptionMessage(*this, OLESTR("CollectRegKeyValue"), kValuesArea);
     }
 }
 

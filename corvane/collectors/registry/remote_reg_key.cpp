@@ -328,6 +328,13 @@ void CRemoteRegKey::GetStringValue(LPCWSTR valueName, WString& text)
     m_lLastQueryStatus = m_lLastStatus;
 }
 
+WString CRemoteRegKey::StringValue(LPCWSTR valueName)
+{
+    WString text;
+    GetStringValue(valueName, text);
+    return text;
+}
+
 void CRemoteRegKey::GetDwordValue(LPCWSTR valueName, DWORD& number)
 {
     number = 0;

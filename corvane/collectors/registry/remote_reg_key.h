@@ -55,6 +55,8 @@ public:
     // The text up to its first zero character (or the end of the data);
     // empty when the value is absent or empty.
     void GetStringValue(LPCWSTR valueName, WString& text);
+    // The same text as the answer.
+    WString StringValue(LPCWSTR valueName);
     // 0 unless the value holds 1 to 4 bytes.
     void GetDwordValue(LPCWSTR valueName, DWORD& number);
     // The value's registry type; -1 when it is absent, empty or no key is open.

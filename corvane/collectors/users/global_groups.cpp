@@ -43,7 +43,7 @@ void UserInfo::CollectGlobalGroupMembers(const WString& group, LPCWSTR comment)
     WString controller;
     GetDomainController(controller);
 
-    MemberRows rows(m_strDbName);
+    MemberRows rows(*this, OLESTR("CollectGlobalGroupMembers"));
     NetEnumeration members([&](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
         return NetGroupGetUsers(m_strServerName.c_str(), group.c_str(), 0, buffer, MAX_PREFERRED_LENGTH, read, total,
                                 resume);
@@ -60,7 +60,7 @@ void UserInfo::CollectGlobalGroupMembers(const WString& group, LPCWSTR comment)
                 row.Text(OLESTR("Group Type"), OLESTR("Global"))
                     .Text(OLESTR("Account Name"), name)
                     .Text(OLESTR("Display Name"), name);
-                if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
+                rows.Add(row, name);
             }
         });
     }
@@ -71,7 +71,7 @@ void UserInfo::CollectGlobalGroupMembers(const WString& group, LPCWSTR comment)
             .Text(OLESTR("Group Type"), OLESTR("Global"))
             .Text(OLESTR("Account Name"), OLESTR("None"))
             .Text(OLESTR("Display Name"), OLESTR("None"));
-        if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
+        rows.Placeholder(row, status, group);
     }
 }
 

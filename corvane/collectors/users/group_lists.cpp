@@ -53,12 +53,13 @@ void UserInfo::CollectListOfUsers()
         NetEnumeration users;
         if (!StartUserList(users)) return;
         // One table for the whole list: a table that does not open fails the
-        // first row, which ends the step through its handler.
+        // first row, which ends the step through its handler; a row the
+        // database refuses is reported.
         ForEachUser(users, [&](LPCWSTR name, LONG position) {
             if (position == 0) table.Open(m_strDbName, OLESTR("Select * from tblUsers where 1=2"), FALSE);
             ReportRow row;
             row.Text(OLESTR("Server Name"), m_strServerName).Text(OLESTR("User Name"), TextOf(name));
-            AddDatabaseRow(table, row);
+            if (!AddDatabaseRow(table, row)) ReportRefusedRow(*this, TextOf(name), OLESTR("tblUsers"), kUsersItem);
         });
         table.Close();
     } catch (...) {
@@ -75,7 +76,7 @@ void UserInfo::StoreGroups(NetEnumeration& groups, const WString& item, const WS
     ReadAllBatches(*this, groups, item, failureStep, [&] {
         for (DWORD i = 0; m_bRunning && i < groups.Read(); ++i) {
             const auto [name, comment] = group(i);
-            StoreGroupRow(m_strDbName, m_strServerName, TextOf(name), comment);
+            StoreGroupRow(*this, TextOf(name), comment);
             if (m_bRunning) (this->*members)(TextOf(name), comment);
             m_pProgressDlg->SetPos(position++);
         }

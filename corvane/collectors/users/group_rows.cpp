@@ -1,27 +1,44 @@
 #include "group_rows.h"
 
 #include "corvane/database/report_row.h"
+#include "corvane/framework/error_message.h"
+#include "corvane/framework/step_row.h"
 
 namespace corvane {
 
-void StoreGroupRow(const WString& dbName, const WString& serverName, const WString& group, LPCWSTR comment)
+namespace {
+
+const WString kUsersArea = OLESTR("Users");
+const WString kMembersTable = OLESTR("tblGroups");
+
+}  // namespace
+
+void StoreGroupRow(CBaseInfo& collector, const WString& group, LPCWSTR comment)
 {
-    MyDatabase table;
-    table.Open(dbName, OLESTR("Select * from tblAllGroups where 1=2"), FALSE);
     ReportRow row;
-    row.Text(OLESTR("Server Name"), serverName).Text(OLESTR("Group Name"), group);
+    row.Text(OLESTR("Server Name"), collector.m_strServerName).Text(OLESTR("Group Name"), group);
     if (comment) row.Text(OLESTR("Description"), comment);
-    AddDatabaseRow(table, row);
-    table.Close();
+    WriteStepRow(collector, OLESTR("tblAllGroups"), row, group, kUsersArea);
 }
 
 MyDatabase& MemberRows::Table()
 {
     if (!m_opened) {
-        m_table.Open(m_dbName, OLESTR("Select * from tblGroups where 1=2"), FALSE);
+        m_table.Open(m_collector.m_strDbName, OLESTR("Select * from tblGroups where 1=2"), FALSE);
         m_opened = true;
     }
     return m_table;
+}
+
+void MemberRows::Add(const ReportRow& row, const WString& item)
+{
+    if (!AddDatabaseRow(Table(), row)) ReportRefusedRow(m_collector, item, kMembersTable, kUsersArea);
+}
+
+void MemberRows::Placeholder(const ReportRow& row, DWORD status, const WString& group)
+{
+    Add(row, group);
+    SetErrorMessage(m_collector, status, group, m_step, 0, WString());
 }
 
 }  // namespace corvane

@@ -53,7 +53,7 @@ void UserInfo::CollectLocalGroups()
 
 void UserInfo::CollectLocalGroupMembers(const WString& group, LPCWSTR comment)
 {
-    MemberRows rows(m_strDbName);
+    MemberRows rows(*this, OLESTR("CollectLocalGroupMembers"));
     NetEnumeration members([&](LPBYTE* buffer, LPDWORD read, LPDWORD total, DWORD_PTR* resume) {
         return NetLocalGroupGetMembers(m_strServerName.c_str(), group.c_str(), 1, buffer, MAX_PREFERRED_LENGTH, read,
                                        total, resume);
@@ -74,12 +74,12 @@ void UserInfo::CollectLocalGroupMembers(const WString& group, LPCWSTR comment)
                 } else {
                     row.Text(OLESTR("Account Name"), OLESTR("Unknown Account"));
                 }
-                if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
+                rows.Add(row, TextOf(member.lgrmi1_name));
             }
         });
     }
-    // Members that cannot be read are not reported: the group's placeholder
-    // row says so.
+    // Members that cannot be read leave the group's placeholder row and are
+    // reported.
     if (status != NERR_Success) {
         ReportRow row;
         row.Text(OLESTR("Host Name"), m_strServerName)
@@ -87,7 +87,7 @@ void UserInfo::CollectLocalGroupMembers(const WString& group, LPCWSTR comment)
             .Text(OLESTR("Group Type"), OLESTR("Local"))
             .Text(OLESTR("Account Name"), OLESTR("None"));
         if (comment) row.Text(OLESTR("Membership Group Description"), comment);
-        if (!AddDatabaseRow(rows.Table(), row)) ReportRefusedRow(*this, group, OLESTR("tblGroups"), OLESTR("Users"));
+        rows.Placeholder(row, status, group);
     }
 }
 

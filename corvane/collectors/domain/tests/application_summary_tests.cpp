@@ -131,5 +131,41 @@ TEST_F(ApplicationSummary, WithoutItsTableEachPassEndsWithAnErrorRow)
                     {"GetApplicationSummaryX64", "Unspecified error."}}));
 }
 
+// A row the database refuses is reported, and no later column of it lands
+// in the row saved before it (WS64's 64-bit "Shared Runtime"): refused when
+// first stored, or part-way, once it has its version.
+TEST_F(ApplicationSummary, ARefusedRowIsReportedAndOverwritesNoOther)
+{
+    const Rows before = {{"WS64", "No Path", "3", "NULL", "NULL", "NULL"},
+                         {"WS64", "Old Tool", "NULL", "C:\\Program Files (x86)\\Old", "", "Unknown"},
+                         {"WS64", "Shared Runtime", "NULL", "C:\\Runtime32", "", "Unknown"},
+                         {"WS64", "Shared Runtime", "NULL", "C:\\Runtime", "", "Unknown"}};
+    Rows partWay = before;
+    partWay.push_back({"WS64", "Tool 64", "NULL", "NULL", "NULL", "NULL"});
+    const struct {
+        const char* trigger;
+        Rows rows;
+    } cases[] = {
+        {R"(create trigger refuse before insert on tblApplicationSummary when new."Application Name" = 'Tool 64'
+            begin select raise(abort, 'refused'); end)",
+         before},
+        {R"(create trigger refuse before update on tblApplicationSummary when new."Version" = '2.0'
+            begin select raise(abort, 'refused'); end)",
+         partWay},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.trigger);
+        Execute(c.trigger);
+        Run();
+        EXPECT_EQ(Query(R"sql(select "Host Name", "Application Name", "Version", "Path", "Publisher", "Size (KB)"
+                              from tblApplicationSummary where "Host Name" = 'WS64' order by rowid)sql"),
+                  c.rows);
+        EXPECT_EQ(Query("select Src, ErrorItemName, ErrorMessage from tblError where ErrorNumber = 0"),
+                  (Rows{{"CORP\\WS64", "Applications", "Couldn't write Tool 64 to tblApplicationSummary"}}));
+        EXPECT_EQ(Query("select count(*) from tblApplicationSummary where \"Host Name\" = 'WS32'"), (Rows{{"1"}}));
+        Execute("drop trigger refuse; delete from tblApplicationSummary; delete from tblError; delete from tblStatus");
+    }
+}
+
 }  // namespace
 }  // namespace corvane_test

@@ -130,6 +130,37 @@ TEST_F(DomainLists, AFailedEnumerationIsLoggedAsSeeNse)
     EXPECT_TRUE(Query("select * from tblDomains1").empty());
 }
 
+// The browser hands its lists out a few records a call: every list is read
+// to its end; a list that fails part-way keeps what came, logged as before.
+TEST_F(DomainLists, ListsInBatchesAreReadToTheirEnd)
+{
+    auto install = [](uint32_t failAfter) {
+        sim::NetworkBuilder builder;
+        builder.Workgroup("HOME").Computer("HERE").MoreData("NetServerEnum", 2, failAfter ? 1 : 0);
+        if (failAfter) builder.FailsWith("NetServerEnum", 1722);
+        builder.Domain("CORP");
+        for (const char* name : {"DC01", "WS01", "WS02", "WS03", "WS04"}) builder.Computer(name, Version(5, 1, SV_TYPE_NT));
+        builder.Domain("SALES").Domain("LAB");
+        builder.Install();
+    };
+    install(0);
+    EXPECT_EQ(ListComputers(OLESTR("GetComputersInDomain"), 0), 5);
+    EXPECT_EQ(Query("select count(*) from tblServers"), (Rows{{"5"}}));
+    ASSERT_EQ(Call(OLESTR("GetDomainList"), {Db()}), S_OK);
+    EXPECT_EQ(Query("select * from tblDomains order by 1"), (Rows{{"CORP"}, {"HOME"}, {"LAB"}, {"SALES"}}));
+    for (const std::string& line : LogLines()) EXPECT_THAT(line, testing::Not(HasSubstr("See NSE")));
+
+    Execute("delete from tblServers");
+    install(1);
+    EXPECT_EQ(ListComputers(OLESTR("GetComputersInDomain"), 0), 2);
+    EXPECT_EQ(Query("select \"Host Name\" from tblServers"), (Rows{{"DC01"}, {"WS01"}}));
+    std::vector<std::string> lines;
+    for (const std::string& line : LogLines())
+        if (line.find("See NSE") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0], ErrorLine("-DomainInfo-GetComputersInDomain", "", "6ba", "See NSE"));
+}
+
 TEST_F(DomainLists, AMissingTableStopsTheDomainListBeforeItEnumerates)
 {
     Query("drop table tblDomains");

@@ -255,4 +255,25 @@ TEST_F(DomainSummary, ADatabaseWithoutItsTableEndsTheSummaryWithItsErrorRow)
     EXPECT_THAT(Query("select ReportStatus from tblStatus"), ElementsAre(ElementsAre("D")));
 }
 
+// Rows the database refuses are reported, the browser row's lengthening
+// included, and the rest of the summary goes on.
+TEST_F(DomainSummary, RowsTheDatabaseRefusesAreReported)
+{
+    Execute(R"(create trigger refuse_insert before insert on tblDomainSummary
+               when new."Host Name" = 'DC01' and new.Attribute like 'IP Address%'
+               begin select raise(abort, 'refused'); end;
+               create trigger refuse_update before update on tblDomainSummary
+               when new.Attribute like 'Browser : Potential Browser, Master Browser%'
+               begin select raise(abort, 'refused'); end)");
+    RunSummary();
+    EXPECT_THAT(Attributes("DC01"), Contains(ElementsAre("Browser : Potential Browser")));
+    EXPECT_THAT(Attributes("DC01"), Contains(ElementsAre("Running with : IIS")));
+    EXPECT_THAT(Query("select Src, ErrorItemName, ErrorMessage from tblError where ErrorNumber = 0 order by rowid"),
+                ElementsAre(ElementsAre("CORP\\DC01", "Domain summary",
+                                        "Couldn't write Browser : Potential Browser, Master Browser to tblDomainSummary"),
+                            ElementsAre("CORP\\DC01", "Domain summary",
+                                        "Couldn't write IP Address : 10.0.0.1 to tblDomainSummary")));
+    EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORP'."));
+}
+
 }  // namespace

@@ -117,6 +117,9 @@ TEST_F(TrustReport, ARefusedRowIsNotTakenForThisRunsRow)
     RunTrustReport();
     EXPECT_EQ(Query(kTrustRows),
               (Rows{{"CORP", "B", "Yes", "No"}, {"CORP", "B", "No", "Yes"}, {"CORP", "C", "No", "Yes"}}));
+    // The refused row is reported.
+    EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError where ErrorNumber = 0"),
+              (Rows{{"Trust Information", "Couldn't write B to tblTrust"}}));
 }
 
 // Quotes in either name are compared as written: the search finds exactly

@@ -1,6 +1,9 @@
 // GetRasInfo end to end through COM: what the user is told about the
-// active connections, and that no report table is touched.
+// active connections, that no report table is touched, and the error row of
+// a list that cannot be read.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "corvane/collectors/inventory/tests/inventory_fixture.h"
 
@@ -45,25 +48,53 @@ TEST_F(RasConnections, TheUserIsToldOfEveryActiveConnection)
     }
 }
 
-TEST_F(RasConnections, AnotherReportTypeShowsNothingAndFailuresStaySilent)
+TEST_F(RasConnections, AnotherReportTypeShowsNothingAndNoReportTableIsTouched)
 {
-    sim::NetworkBuilder()
-        .Workgroup("W")
-        .Computer("HERE")
-        .RasConnection("Office")
-        .FailsWith("RasEnumConnectionsW", 668, 1)
-        .Install();
+    sim::NetworkBuilder().Workgroup("W").Computer("HERE").RasConnection("Office").Install();
     Run(OLESTR("GetRasInfo"), "HERE", "Details");
     EXPECT_TRUE(Told().empty());
-    Run(OLESTR("GetRasInfo"), "HERE", "General");  // the size request fails: nothing to tell
-    EXPECT_TRUE(Told().empty());
-    EXPECT_EQ(ErrorRows(), Rows{});
-    EXPECT_EQ(StatusRows(), (Rows{{"\\\\HERE", "Details", "D"}, {"\\\\HERE", "General", "D"}}));
     Run(OLESTR("GetRasInfo"), "HERE", "General");
     EXPECT_EQ(Told(), (std::vector<std::string>{"Connections are active", "ActiveConnections are being enumerated"}));
-    // No report table is touched.
+    EXPECT_EQ(StatusRows(), (Rows{{"\\\\HERE", "Details", "D"}, {"\\\\HERE", "General", "D"}}));
     for (const char* table : {"tblServices", "tblSystemSummary", "tblInstalledApps", "tblError"})
         EXPECT_EQ(Query(std::string("select count(*) from ") + table), (Rows{{"0"}})) << table;
+}
+
+// A list that cannot be read is not "no connections": the user is told
+// nothing, but the report says why.
+TEST_F(RasConnections, AListThatCannotBeReadIsReported)
+{
+    const struct {
+        const char* what;
+        std::function<void(sim::NetworkBuilder&)> fault;
+        Rows errors;
+        const char* logged;
+    } cases[] = {
+        {"the size request fails",
+         [](sim::NetworkBuilder& b) { b.FailsWith("RasEnumConnectionsW", 668, 1); },
+         {{"HERE", "General", "668", "Ras Connections"}},
+         "EnumerateConnections-1"},
+        {"the enumeration raises an exception",
+         [](sim::NetworkBuilder& b) { b.Throws("RasEnumConnectionsW", 0xC0000005, 1); },
+         {{"HERE", "General", "0", "Ras Connections"}},
+         "Exception in EnumerateConnections, Code(HEX) = c0000005"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::NetworkBuilder builder;
+        builder.Workgroup("W").Computer("HERE").RasConnection("Office");
+        c.fault(builder);
+        builder.Install();
+        winui::ForgetMessageBoxes();
+        Run(OLESTR("GetRasInfo"), "HERE", "General");
+        EXPECT_TRUE(Told().empty());
+        EXPECT_EQ(ErrorRows(), c.errors);
+        EXPECT_EQ(StatusRows(), (Rows{{"\\\\HERE", "General", "D"}}));
+        const std::vector<std::string> lines = LogLines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find(c.logged), std::string::npos) << lines.back();
+        Execute("delete from tblError; delete from tblStatus");
+    }
 }
 
 }  // namespace

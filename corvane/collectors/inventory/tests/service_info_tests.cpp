@@ -99,14 +99,78 @@ TEST_F(ServiceDetails, TheManagerAfterAReconnectOrWhyNot)
     EXPECT_NE(lines[2].find("ServiceInfo-GetServiceDetails-1"), std::string::npos) << lines[2];
 }
 
-// The list grew between the size request and the enumeration: the buffer's
-// share of it is taken, no error.
-TEST_F(ServiceDetails, AListCutShortIsTakenAsFarAsItCame)
+// A computer that answers a logon failure is connected to and asked again,
+// as one that answers access denied; with reconnecting off neither is.
+TEST_F(ServiceDetails, ALogonFailureIsConnectedPastLikeAccessDenied)
+{
+    sim::NetworkBuilder builder;
+    builder.Logon("CORP\\auditor", "secret").Domain("CORP").Computer("HERE");
+    builder.Computer("DENIES").DeniesUntilConnected("CORP\\admin", "pw", 5).AcceptsCurrentLogon().Service("Spooler");
+    builder.Computer("WRONGPW").DeniesUntilConnected("CORP\\admin", "pw", 1326).AcceptsCurrentLogon().Service("Spooler");
+    builder.Install();
+    PutText(OLESTR("bstrInteractive"), OLESTR("N"));
+    Run(OLESTR("GetServiceDetails"), "WRONGPW", "");
+    PutText(OLESTR("bstrInteractive"), OLESTR("Y"));
+    Run(OLESTR("GetServiceDetails"), "DENIES", "");
+    Run(OLESTR("GetServiceDetails"), "WRONGPW", "");
+    EXPECT_EQ(Query(R"(select "Host Name", "Service Name" from tblServices)"),
+              (Rows{{"DENIES", "Spooler"}, {"WRONGPW", "Spooler"}}));
+    EXPECT_EQ(ErrorRows(), (Rows{{"WRONGPW", "", "1326", "Services"}}));
+}
+
+// The manager hands the list out in batches (FLAKY: two entries a call for
+// its first calls): every batch is read through the resume handle, no error.
+TEST_F(ServiceDetails, AListInBatchesIsReadToItsEnd)
 {
     InstallServers();
     Run(OLESTR("GetServiceDetails"), "FLAKY", "");
-    EXPECT_EQ(Query(R"(select "Service Name" from tblServices)"), (Rows{{"A"}, {"B"}}));
+    EXPECT_EQ(Query(R"(select "Service Name" from tblServices)"), (Rows{{"A"}, {"B"}, {"C"}}));
     EXPECT_EQ(ErrorRows(), Rows{});
+    EXPECT_EQ(StatusRows(), (Rows{{"FLAKY", "", "D"}}));
+}
+
+// A list that fails part-way keeps what came and says it is not complete;
+// one that says more follows but gives nothing ends with ERROR_MORE_DATA.
+TEST_F(ServiceDetails, AListCutShortKeepsWhatCameAndIsReported)
+{
+    sim::NetworkBuilder()
+        .Workgroup("W")
+        .Computer("HERE")
+        .Computer("HALF")
+        .Service("A")
+        .Service("B")
+        .Service("C")
+        .MoreData("EnumServicesStatusW", 1, 2)  // the size request, then A alone
+        .FailsWith("EnumServicesStatusW", 1722)
+        .Computer("STUCK")
+        .Service("A")
+        .MoreData("EnumServicesStatusW", 0)
+        .Install();
+    Run(OLESTR("GetServiceDetails"), "HALF", "");
+    Run(OLESTR("GetServiceDetails"), "STUCK", "");
+    EXPECT_EQ(Query(R"(select "Host Name", "Service Name" from tblServices)"), (Rows{{"HALF", "A"}}));
+    EXPECT_EQ(ErrorRows(), (Rows{{"HALF", "", "1722", "Enumerate services"}, {"STUCK", "", "234", "Enumerate services"}}));
+    const std::vector<std::string> lines = LogLines();
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines)
+        EXPECT_NE(line.find("ServiceInfo-GetServiceDetails-malloc"), std::string::npos) << line;
+}
+
+// A refused row is reported and the list goes on.
+TEST_F(ServiceDetails, ARowTheDatabaseRefusesIsReported)
+{
+    InstallServers();
+    Execute(R"(create trigger refuse before insert on tblServices when new."Service Name" = 'Tcpip'
+               begin select raise(abort, 'refused'); end;
+               create trigger refuseDependency before insert on tblDependencies when new."Dependencies" = 'Tcpip'
+               begin select raise(abort, 'refused'); end)");
+    Run(OLESTR("GetServiceDetails"), "SRV01", "");
+    EXPECT_EQ(Query(R"(select "Service Name" from tblServices)"), (Rows{{"Dnscache"}, {"Console"}, {"Odd"}}));
+    EXPECT_EQ(Query(kDependencyRows), (Rows{{"SRV01", "DNS Client", "+NetworkProvider"}}));
+    EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError where ErrorNumber = 0"),
+              (Rows{{"Services", "Couldn't write DNS Client: Tcpip to tblDependencies"},
+                    {"Services", "Couldn't write TCP/IP Protocol Driver to tblServices"}}));
+    EXPECT_EQ(StatusRows(), (Rows{{"SRV01", "", "D"}}));
 }
 
 TEST_F(ServiceDetails, AnEnumerationThatFailsIsReportedOnce)

@@ -181,16 +181,90 @@ TEST_F(SystemDetails, GetApplicationDetailsWritesTheSameListWhateverItsType)
     EXPECT_EQ(ErrorRows(), (Rows{{"PC02", "", "1722", "Connect to registry"}}));
 }
 
-TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsOnTheCollectionThread)
+// An exception of the list (here the table that does not open) is the
+// report's error: the run keeps its status row and says what went wrong.
+TEST_F(SystemDetails, GetApplicationDetailsWithoutItsTableEndsWithItsErrorRow)
 {
     InstallApplications();
     Execute("drop table tblInstalledApps");
     Run(OLESTR("GetApplicationDetails"), "PC01", "");
-    EXPECT_EQ(StatusRows(), Rows{});  // the run never reads as done
+    EXPECT_EQ(Query("select Src, ErrorNumber, ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"PC01", "0", "Installed Applications", "Unspecified error."}}));
+    EXPECT_EQ(StatusRows(), (Rows{{"PC01", "", "D"}}));
     bool logged = false;
     for (const std::string& line : LogLines())
-        logged = logged || line.find("Exception in BaseInfo::CollectData") != std::string::npos;
+        logged = logged || line.find("Exception in GetApplicationDetails, Code(HEX) = 80004003") != std::string::npos;
     EXPECT_TRUE(logged);
+}
+
+// A row the database refuses (a trigger refuses KeePass) is reported, and
+// the rows before and after it keep their own values: no later column goes
+// into another application's row.  Both writers of the list.
+TEST_F(SystemDetails, ARefusedRowIsReportedAndOverwritesNoOther)
+{
+    sim::NetworkBuilder builder;
+    builder.Workgroup("WORK").Computer("HERE");
+    builder.Computer("PC01", {.architecture = "amd64"}).StandardKeys();
+    const struct {
+        const char* key;
+        const char* written;
+        const char* version;  // empty: none
+        const char* location;
+    } entries[] = {
+        {"7-Zip 9.20", "2013-05-06T10:00:00Z", "9.20.00.0", "C:\\Program Files\\7-Zip\\"},
+        {"KeePass", "2014-02-03T10:00:00Z", "2.25", "C:\\Program Files\\KeePass\\"},
+        {"Zoom", "2015-03-04T10:00:00Z", "", "C:\\Zoom"},
+    };
+    for (const auto& e : entries) {
+        builder.Key(std::string(kUninstall) + e.key).Written(e.written).Value("DisplayName", e.key);
+        if (*e.version) builder.Value("DisplayVersion", e.version);
+        builder.Value("InstallLocation", e.location);
+    }
+    builder.Install();
+    // KeePass's row refused when it is first stored (a writer that kept
+    // going would then set the rest of KeePass on 7-Zip's row, the current
+    // one again) or once it has its version (the row keeps what was saved).
+    const struct {
+        const char* trigger;
+        Rows rows;
+    } cases[] = {
+        {R"(create trigger refuse before insert on tblInstalledApps when new."Installed Date" = '2/3/2014'
+            begin select raise(abort, 'refused'); end)",
+         {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
+          {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}}},
+        {R"(create trigger refuse before update on tblInstalledApps when new."Version" = '2.25'
+            begin select raise(abort, 'refused'); end)",
+         {{"PC01", "5/6/2013", "7-Zip 9.20", "9.20.00.0", "C:\\Program Files\\7-Zip"},
+          {"PC01", "2/3/2014", "KeePass", "NULL", "NULL"},
+          {"PC01", "3/4/2015", "Zoom", "NULL", "C:\\Zoom"}}},
+    };
+    for (const auto& c : cases) {
+        Execute(c.trigger);
+        for (LPCOLESTR member : {OLESTR("GetSystemDetails"), OLESTR("GetApplicationDetails")}) {
+            SCOPED_TRACE(ToUtf8(member) + " " + c.trigger);
+            Run(member, "PC01", "Applications Installed");
+            EXPECT_EQ(Query(kAppRows), c.rows);
+            EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
+                      (Rows{{"Installed Applications", "Couldn't write KeePass to tblInstalledApps"}}));
+            EXPECT_EQ(StatusRows(), (Rows{{"PC01", "Applications Installed", "D"}}));
+            Execute("delete from tblInstalledApps; delete from tblError; delete from tblStatus");
+        }
+        Execute("drop trigger refuse");
+    }
+}
+
+TEST_F(SystemDetails, ARefusedSummaryRowIsReported)
+{
+    sim::NetworkBuilder().Workgroup("WORK").Computer("HERE").Computer("PC01").StandardKeys().Install();
+    // The row is refused once it would name its processor.
+    Execute(R"(create trigger refuse before update on tblSystemSummary when new."Processor" is not null
+               begin select raise(abort, 'refused'); end)");
+    Run(OLESTR("GetSystemDetails"), "PC01", "System Summary");
+    EXPECT_EQ(Query(R"(select "Host Name", "System Type", "Processor", "Version", "Locale" from tblSystemSummary)"),
+              (Rows{{"PC01", "x86-based PC", "NULL", "NULL", "NULL"}}));
+    EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError"),
+              (Rows{{"System Summary", "Couldn't write PC01 to tblSystemSummary"}}));
+    EXPECT_EQ(StatusRows(), (Rows{{"PC01", "System Summary", "D"}}));
 }
 
 }  // namespace

@@ -3,11 +3,13 @@
 // every NT server of a domain, with the collector's own status rows.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "corvane/collectors/registry/registry_info.h"
+#include "corvane/framework/testing/cancel_on_status.h"
 #include "platform/sim/network.h"
 
 namespace corvane_test {
@@ -139,26 +141,32 @@ TEST_F(RegistryInfo, NineRightsPerEntryOfTheKeysAccessList)
     EXPECT_EQ(Query(kStatusRows), (Rows{{"PCORP\\SRV01", kVendorPath, "D", "NULL"}}));
 }
 
-TEST_F(RegistryInfo, AnAccessListOfTheDescriptionsOwn)
+// An entry that denies gives a "D" row for each right it denies and none
+// for the rest (it grants nothing); entry types the report does not know
+// (an object entry, a callback entry) give no rows; each entry's account is
+// looked up once.
+TEST_F(RegistryInfo, DenyingEntriesAndEntriesOfOtherTypes)
 {
     std::string description;
-    // Two entries, one denying: the entry type is not looked at.
     sim::NetworkBuilder builder;
     builder.Domain("CORP").Computer("HERE").Computer("SRV01").Key("HKLM\\SOFTWARE\\Own");
     description = builder.Description();
     const std::string marker = "\"HKLM\\\\SOFTWARE\\\\Own\": {}";
     description.replace(description.find(marker), marker.size(),
                         R"("HKLM\\SOFTWARE\\Own": {"security": {"owner": "S-1-5-32-544", "dacl": [
-                             {"type": "deny", "sid": "S-1-1-0", "mask": 65536},
+                             {"type": "deny", "sid": "S-1-1-0", "mask": 65538},
+                             {"type": 9, "sid": "S-1-5-32-544", "mask": 983103},
                              {"type": "allow", "sid": "S-1-5-32-545", "mask": 131097}]}})");
     sim::InstallNetwork(sim::ParseNetwork(description, "test.json"));
     Run("", "SRV01", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Own", "");
-    EXPECT_EQ(Query("select count(*) from tblRegistrySecurity"), (Rows{{"18"}}));
+    EXPECT_EQ(Query(R"(select "User Name", "Permission", "State" from tblRegistrySecurity where "User Name" = 'Everyone')"),
+              (Rows{{"Everyone", "Set Value", "D"}, {"Everyone", "Delete", "D"}}));
+    EXPECT_EQ(Query("select count(*) from tblRegistrySecurity"), (Rows{{"11"}}));
     EXPECT_EQ(Query(R"(select "User Name", "Permission", "State" from tblRegistrySecurity where "State" = 'A')"),
-              (Rows{{"Everyone", "Delete", "A"},
-                    {"BUILTIN\\Users", "Query Value", "A"},
+              (Rows{{"BUILTIN\\Users", "Query Value", "A"},
                     {"BUILTIN\\Users", "Enumerate Sub Keys", "A"},
                     {"BUILTIN\\Users", "Change Notification", "A"}}));
+    EXPECT_EQ(Query(kErrorRows), Rows{});
 }
 
 TEST_F(RegistryInfo, EveryNtServerOfTheDomainWithAStatusRowEach)
@@ -181,15 +189,73 @@ TEST_F(RegistryInfo, EveryNtServerOfTheDomainWithAStatusRowEach)
                     {"VCORP", "D"}}));
 }
 
-TEST_F(RegistryInfo, ADomainThatCannotBeListedIsLoggedOnly)
+// A domain whose servers cannot be listed leaves an error row, not only a
+// log line.
+TEST_F(RegistryInfo, ADomainThatCannotBeListedIsReported)
 {
     InstallDomain();
     Run("NOWHERE", "", kVendorPath, "Permissions");
-    EXPECT_EQ(Query(kErrorRows), Rows{});
-    EXPECT_EQ(Query("select Src, ReportStatus from tblStatus"), (Rows{{"PNOWHERE\\", "D"}}));
+    EXPECT_EQ(Query(kErrorRows), (Rows{{"NOWHERE\\", kVendorPath, "6118", "See NSE"}}));
+    // The run's own status row names the domain, as after a run that listed it.
+    EXPECT_EQ(Query("select Src, ReportStatus from tblStatus"), (Rows{{"PNOWHERE", "D"}}));
     const std::vector<std::string> lines = LogLines();
     ASSERT_EQ(lines.size(), 1u);
-    EXPECT_NE(lines[0].find("See NSE"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("CollectDomainRegistryInfo"), std::string::npos) << lines[0];
+}
+
+// The browser hands the list out in batches (the first call two servers):
+// every server is read; a list that fails part-way keeps the servers that
+// came and is reported.
+TEST_F(RegistryInfo, AServerListInBatchesIsReadToItsEnd)
+{
+    const struct {
+        const char* what;
+        std::function<void(sim::NetworkBuilder&)> fault;
+        Rows read;      // the servers whose key was read
+        Rows statuses;  // a status row per server listed, then the run's
+        Rows errors;
+    } cases[] = {
+        {"more data",
+         [](sim::NetworkBuilder& b) { b.MoreData("NetServerEnum", 2, 1); },
+         {{"HERE"}, {"SRV01"}, {"SRV02"}},
+         {{"VCORP\\HERE"}, {"VCORP\\SRV01"}, {"VCORP\\SRV02"}, {"VCORP"}},
+         {}},
+        {"a failure after the first batch",
+         [](sim::NetworkBuilder& b) { b.MoreData("NetServerEnum", 2, 1).FailsWith("NetServerEnum", 1722); },
+         {{"HERE"}, {"SRV01"}},
+         {{"VCORP\\HERE"}, {"VCORP\\SRV01"}, {"VCORP"}},
+         {{"CORP\\", kVendorPath, "1722", "See NSE"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim::NetworkBuilder builder;
+        builder.Domain("CORP");
+        for (const char* name : {"HERE", "SRV01", "SRV02"}) {
+            builder.Computer(name).Key("HKLM\\SOFTWARE\\Vendor").Value("Name", name);
+            if (std::string(name) == "HERE") c.fault(builder);  // the browser's faults are the local computer's
+        }
+        builder.Install();
+        Run("CORP", "", kVendorPath, "Value");
+        EXPECT_EQ(Query(R"(select "Host Name" from tblRegistry where "Value Name" = 'Name')"), c.read);
+        EXPECT_EQ(Query("select Src from tblStatus"), c.statuses);
+        EXPECT_EQ(Query(kErrorRows), c.errors);
+        Execute("delete from tblRegistry; delete from tblStatus; delete from tblError");
+    }
+}
+
+TEST_F(RegistryInfo, CancelEndsTheValueList)
+{
+    InstallDomain();
+    // Cancel as the dialog says SRV01's values are collected.
+    CancelOnStatus cancel(OLESTR("Collecting Registry Key Value for 'SRV01'"));
+    winui::Display* previous = winui::SetDisplay(&cancel);
+    Run("CORP", "", kVendorPath, "Value");
+    winui::SetDisplay(previous);
+    // SRV01's key opens, but the list stops before its first value and its
+    // status says so; the servers after it are not read.
+    EXPECT_EQ(Query(kValueRows), Rows{});
+    EXPECT_EQ(Query("select Src, ReportStatus from tblStatus"),
+              (Rows{{"VCORP\\HERE", "D"}, {"VCORP\\SRV01", "C"}, {"VCORP", "C"}}));
 }
 
 TEST(RegistryInfoElements, TheRootsThisReportKnows)
@@ -206,7 +272,7 @@ TEST(RegistryInfoElements, TheRootsThisReportKnows)
         {"HKEY_CURRENT_USER\\Software", HKEY_CURRENT_USER, "CURRENT_USER", "Software"},
         {"HKEY_CURRENT_CONFIG\\System", nullptr, "", "System"},
         {"HKLM\\SOFTWARE", nullptr, "", "SOFTWARE"},
-        {"HKEY_LOCAL_MACHINE", nullptr, "", ""},
+        {"HKEY_LOCAL_MACHINE", HKEY_LOCAL_MACHINE, "MACHINE", ""},  // the root itself
     };
     for (const auto& c : cases) {
         corvane::CRegistryInfo info;

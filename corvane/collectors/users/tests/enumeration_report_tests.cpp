@@ -225,5 +225,22 @@ TEST_F(EnumerationReport, WithoutARecordsetOrATableTheStepEndsWithItsErrorRow)
     EXPECT_EQ(LinesWith("Exception in EnumLocalGroupAccounts").size(), 1u);
 }
 
+// A row the database refuses is reported and the list goes on.
+TEST_F(EnumerationReport, ARowTheDatabaseRefusesIsReported)
+{
+    Corp().Install();
+    Execute(R"(create trigger refuse_share before insert on tblShares when new."Share Name" = 'Data'
+               begin select raise(abort, 'refused'); end;
+               create trigger refuse_account before insert on tblAllAccounts when new."Account Name" = 'FS01\Guest'
+               begin select raise(abort, 'refused'); end)");
+    Enumeration("FS01", "Enumeration-Shares");
+    Enumeration("FS01", "Enumeration-UserGroups");
+    EXPECT_EQ(Query(R"(select "Share Name" from tblShares order by rowid)"), (Rows{{"C$"}, {"ADMIN$"}, {"Apps"}}));
+    EXPECT_EQ(Query("select count(*) from tblAllAccounts"), (Rows{{"10"}}));
+    EXPECT_EQ(Query("select ReportName, ErrorItemName, ErrorMessage from tblError order by rowid"),
+              (Rows{{"Enumeration-Shares", "Shares", "Couldn't write Data to tblShares"},
+                    {"Enumeration-UserGroups", "Users", "Couldn't write FS01\\Guest to tblAllAccounts"}}));
+}
+
 }  // namespace
 }  // namespace corvane_test

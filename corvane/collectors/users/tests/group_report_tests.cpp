@@ -131,7 +131,9 @@ TEST_F(GroupsReport, AControllersGlobalGroupsAreItsDomainsWithTheirMembers)
               (Rows{{"0"}}));
 }
 
-TEST_F(GroupsReport, MembersThatCannotBeReadLeaveAPlaceholderRowAndNoErrorRow)
+// The placeholder row alone would read like a group whose member is
+// called "None": the failure is reported too, once per group.
+TEST_F(GroupsReport, MembersThatCannotBeReadLeaveAPlaceholderRowAndAnErrorRow)
 {
     Corp().Computer("PC09", {.major = 6, .minor = 1})
         .FailsWith("NetLocalGroupGetMembers", 5, 1)
@@ -147,7 +149,31 @@ TEST_F(GroupsReport, MembersThatCannotBeReadLeaveAPlaceholderRowAndNoErrorRow)
                                                       "computer/domain",
                                                       "NULL", "None"}));
     EXPECT_EQ(rows.back(), (std::vector<std::string>{"None", "Global", "NULL", "None", "None"}));
-    EXPECT_EQ(Errors(), Rows{});
+    EXPECT_EQ(Errors(), (Rows{{"PC09", "Groups", "5", "Administrators"}, {"PC09", "Groups", "1722", "None"}}));
+    EXPECT_EQ(LinesWith("Groups-UserInfo-CollectLocalGroupMembers").size(), 1u);
+    EXPECT_EQ(LinesWith("Groups-UserInfo-CollectGlobalGroupMembers").size(), 1u);
+}
+
+// Rows the database refuses are reported, in each of the three tables, and
+// the report goes on.
+TEST_F(GroupsReport, RowsTheDatabaseRefusesAreReported)
+{
+    Corp().Install();
+    Execute(R"(create trigger refuse_user before insert on tblUsers when new."User Name" = 'Guest'
+               begin select raise(abort, 'refused'); end;
+               create trigger refuse_group before insert on tblAllGroups when new."Group Name" = 'Guests'
+               begin select raise(abort, 'refused'); end;
+               create trigger refuse_member before insert on tblGroups when new."Display Name" = 'backup'
+               begin select raise(abort, 'refused'); end)");
+    UserDetails("FS01", "Groups");
+    EXPECT_EQ(Query(R"(select count(*) from tblUsers where "User Name" = 'Administrator')"), (Rows{{"1"}}));
+    EXPECT_EQ(Query(R"(select count(*) from tblGroups where "Member of" = 'Guests')"), (Rows{{"1"}}));
+    EXPECT_EQ(Query("select ErrorItemName, ErrorMessage from tblError where ErrorNumber = 0 order by rowid"),
+              (Rows{{"Users", "Couldn't write Guest to tblUsers"},
+                    {"Users", "Couldn't write Guests to tblAllGroups"},
+                    {"Users", "Couldn't write backup to tblGroups"},
+                    {"Users", "Couldn't write backup to tblGroups"}}));
+    EXPECT_EQ(Status(), (Rows{{"\\\\FS01", "Groups", "D"}}));
 }
 
 TEST_F(GroupsReport, WithoutAControllerEveryGlobalGroupHasAnErrorRowAndStillItsMembers)
