@@ -14,23 +14,15 @@ int DomainInfo::PrepareShareSummary(const SERVER_INFO_101* hosts, DWORD count, e
     try {
         m_strMessage = OLESTR("Collecting Shares for '") + m_strDomainName + OLESTR("'...");
         m_pProgressDlg->SetStatusText(m_strMessage);
-        m_pProgressDlg->EnableCancel(FALSE);
-        if (count > 0) m_pProgressDlg->SetRange(static_cast<LONG>(count));
-        m_pProgressDlg->EnableCancel(TRUE);
-
         ShareInfo shares;
         shares.SetShareContext(m_strDomainName.c_str(), OLESTR(""), m_pszUserName, m_pszPassword, OLESTR("Domains"),
                                m_strDbName.c_str(), m_pProgressDlg);
-        for (DWORD i = 0; m_bRunning && i < count; ++i) {
-            m_pProgressDlg->SetPos(static_cast<LONG>(i));
-            if (!m_bRunning) break;
-            const SERVER_INFO_101& host = hosts[i];
-            m_strCurrentHost = TextOf(host.sv101_name);
-            // Windows 9x computers and Unix servers have no shares to read this way.
-            if (host.sv101_type & (SV_TYPE_WINDOWS | SV_TYPE_SERVER_UNIX)) continue;
+        // Windows 9x computers and Unix servers have no shares to read this
+        // way: the loop passes them over.
+        ForEachReportedHost(hosts, count, [&](const SERVER_INFO_101& host) {
             shares.SetShareServer(host.sv101_name);
             shares.GetSharesForDomains();
-        }
+        });
     } catch (...) {
         m_strMessage = OLESTR("Exception in PrepareShareSummary");
         SetErrorMessage(*this, 0, OLESTR("Unspecified error."), OLESTR("Shares"), 1, m_strMessage);
