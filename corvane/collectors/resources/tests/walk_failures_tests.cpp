@@ -6,6 +6,7 @@
 
 #include "corvane/collectors/resources/tests/resource_report_fixture.h"
 #include "corvane/framework/progress_dlg.h"
+#include "corvane/framework/testing/cancel_on_status.h"
 #include "platform/ui/display.h"
 #include "platform/winerror.h"
 
@@ -175,31 +176,14 @@ TEST_F(WalkFailures, AMissingHostRecordsetEndsTheSharesWalkWithItsError)
     EXPECT_EQ(StatusRows(), (Rows{{"\\\\SRV", "Folders", "D"}}));
 }
 
-// Presses Cancel the moment the dialog shows that the walk of `share`
-// begins: the press is handled on the dialog's thread while the report
-// waits for its text to be shown, so the walk meets the cleared flag at
-// its next entry.
-class CancelAtShare : public winui::Display {
-public:
-    explicit CancelAtShare(std::string share) : m_text(FromUtf8("Collecting Folders for " + share + "...")) {}
-    void OnTextChanged(const winui::WindowRef& window, const WString& text) override
-    {
-        if (window.id != corvane::IDC_STATUS_TEXT || text.find(m_text) == WString::npos) return;
-        ::SendMessageW(window.dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(window.dialog, IDCANCEL)));
-    }
-
-private:
-    WString m_text;
-};
-
 TEST_F(WalkFailures, CancelStopsTheWalkBeforeItsNextEntry)
 {
     InstallFileServer([](sim::NetworkBuilder& srv) {
         TwoShares(srv);
         srv.Folder("D:\\Third").Share("Third", "D:\\Third");
     });
-    CancelAtShare cancel("Other");
+    // Cancel is pressed as the walk of Other begins.
+    CancelOnStatus cancel(OLESTR("Collecting Folders for Other..."));
     winui::Display* previous = winui::SetDisplay(&cancel);
     Folders(std::string(kBothShares) + "|Third|\\\\SRV\\Third");
     winui::SetDisplay(previous);
