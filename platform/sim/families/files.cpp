@@ -6,6 +6,7 @@
 // generated tree with millions of entries lists them one at a time.  As on
 // Windows, a search that starts (or goes on) leaves the thread's last error
 // as it was; only a failure or the end of the entries sets it.
+#include <atomic>
 #include <cstring>
 
 #include "platform/files.h"
@@ -94,7 +95,7 @@ public:
 private:
     bool NextEntry(WIN32_FIND_DATAW& data)
     {
-        uint64_t at = m_position++;
+        uint64_t at = m_position.fetch_add(1);
         if (m_dots) {
             if (at < 2) {
                 Fill(data, at == 0 ? u"." : u"..", FILE_ATTRIBUTE_DIRECTORY, m_node->written, 0);
@@ -130,7 +131,8 @@ private:
     uint64_t m_heap;
     bool m_dots;
     WString m_pattern;
-    uint64_t m_position = 0;
+    // A handle shared by threads hands each caller an entry of its own.
+    std::atomic<uint64_t> m_position{0};
 };
 
 HANDLE Fail(DWORD status)
