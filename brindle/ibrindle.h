@@ -15,7 +15,9 @@ extern "C" const IID IID_IJob;                // {4EA17D95-AF60-42B8-83D5-908B1C
 extern "C" const CLSID CLSID_Schedule;        // {5FB28EA6-B071-43C9-94E6-A19C2D3E5067}
 extern "C" const IID IID_ISchedule;           // {60C39FB7-C182-44DA-A5F7-B2AD3E4F6178}
 
-enum TaskRunType {
+// Of a fixed type, as in C: a client may pass any 32-bit value, and the
+// members must be able to look at it to refuse it.
+enum TaskRunType : LONG {
     RUN_DAILY = 0,
     RUN_WEEKLY = 1,
     RUN_MONTHLYDATE = 2,
@@ -25,11 +27,11 @@ enum TaskRunType {
     RUN_AT_LOGON = 6,
     RUN_ON_IDLE = 7,
 };
-enum runWeek { FIRST_WEEK = 0, SECOND_WEEK = 1, THIRD_WEEK = 2, FOURTH_WEEK = 3, LAST_WEEK = 4 };
-enum weekDays { MONDAY = 0, TUESDAY = 1, WEDNESDAY = 2, THURSDAY = 3, FRIDAY = 4, SATURDAY = 5, SUNDAY = 6 };
-enum RepeatFlag { DONT_KILL_JOB_AT_DURATION_END = 0, KILL_JOB_AT_DURATION_END = 1 };
-enum TaskPeriodicity { NON_PERIODIC = 0, PERIODIC = 1 };
-enum TaskFlagSetting { DONT_OVERWRITE_EXISTING = 0, OVERWRITE_EXISTING = 1 };
+enum runWeek : LONG { FIRST_WEEK = 0, SECOND_WEEK = 1, THIRD_WEEK = 2, FOURTH_WEEK = 3, LAST_WEEK = 4 };
+enum weekDays : LONG { MONDAY = 0, TUESDAY = 1, WEDNESDAY = 2, THURSDAY = 3, FRIDAY = 4, SATURDAY = 5, SUNDAY = 6 };
+enum RepeatFlag : LONG { DONT_KILL_JOB_AT_DURATION_END = 0, KILL_JOB_AT_DURATION_END = 1 };
+enum TaskPeriodicity : LONG { NON_PERIODIC = 0, PERIODIC = 1 };
+enum TaskFlagSetting : LONG { DONT_OVERWRITE_EXISTING = 0, OVERWRITE_EXISTING = 1 };
 
 struct IJobScheduler : IDispatch {
     STDMETHOD(get_ComputerName)(BSTR* pVal) = 0;

@@ -81,7 +81,10 @@ constexpr HRESULT SCHED_E_SERVICE_NOT_RUNNING = (HRESULT)0x80041315u;
 #define TASK_FOURTH_WEEK 4
 #define TASK_LAST_WEEK 5
 
-enum TASK_TRIGGER_TYPE {
+// Of a fixed type, as C's enums are 32 bits on Windows: a job file or a
+// caller may hold any value, and the checks that refuse it must be able to
+// look at it.
+enum TASK_TRIGGER_TYPE : LONG {
     TASK_TIME_TRIGGER_ONCE = 0,
     TASK_TIME_TRIGGER_DAILY = 1,
     TASK_TIME_TRIGGER_WEEKLY = 2,

@@ -5,13 +5,15 @@
 
 #include "platform/oleauto.h"
 
-enum enumSCANOPTION {
+// Of a fixed type, as in C: a host may pass any 32-bit value, and the
+// members must be able to look at it to refuse it.
+enum enumSCANOPTION : LONG {
     ALLSERVERS = 0,
     SELECTEDSERVERS = 1,
     SELECTED_SERVERS_FROM_SCAN_PROFILE = 2,
 };
 
-enum enumOBJECTTYPE {
+enum enumOBJECTTYPE : LONG {
     ALL = 0,
     FOLDERS = 1,
     FILES = 2,

@@ -46,12 +46,11 @@ std::string TempDir::Write(const std::string& name, const std::string& text) con
     return File(name);
 }
 
-HostRun RunHost(const std::vector<std::string>& args, const std::string& registry, const std::string& input)
+pid_t StartHost(const std::vector<std::string>& args, const std::string& registry, const HostFiles& files,
+                const std::vector<std::string>& prefix)
 {
-    TempDir io;
-    std::string inPath = io.Write("stdin", input), outPath = io.File("stdout"), errPath = io.File("stderr");
-
-    std::vector<std::string> argStore{CORVANE_HOST_EXE};
+    std::vector<std::string> argStore(prefix);
+    argStore.push_back(CORVANE_HOST_EXE);
     argStore.insert(argStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argStore) argv.push_back(arg.data());
@@ -67,20 +66,32 @@ HostRun RunHost(const std::vector<std::string>& args, const std::string& registr
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, inPath.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 0, files.in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, files.out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_addopen(&actions, 2, files.err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) throw std::runtime_error(std::string("cannot start corvane-host: ") + std::strerror(spawned));
+    if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0] + ": " + std::strerror(spawned));
+    return pid;
+}
 
+int WaitHost(pid_t pid)
+{
     int wait = 0;
     while (waitpid(pid, &wait, 0) < 0 && errno == EINTR) {}
+    return WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+}
+
+HostRun RunHost(const std::vector<std::string>& args, const std::string& registry, const std::string& input,
+                const std::vector<std::string>& prefix)
+{
+    TempDir io;
+    const HostFiles files{io.Write("stdin", input), io.File("stdout"), io.File("stderr")};
     HostRun run;
-    run.status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
-    run.out = ReadAll(outPath);
-    run.err = ReadAll(errPath);
+    run.status = WaitHost(StartHost(args, registry, files, prefix));
+    run.out = ReadAll(files.out);
+    run.err = ReadAll(files.err);
     return run;
 }
 

@@ -3,6 +3,8 @@
 // test's own.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <vector>
 
@@ -15,7 +17,21 @@ struct HostRun {
 };
 
 // `registry` becomes COMRT_CLASS_REGISTRY of the child; `input` its stdin.
-HostRun RunHost(const std::vector<std::string>& args, const std::string& registry, const std::string& input = "");
+// `prefix`, when given, is a program that runs the host (a shell setting a
+// limit first, say): the host's path and `args` follow it.
+HostRun RunHost(const std::vector<std::string>& args, const std::string& registry, const std::string& input = "",
+                const std::vector<std::string>& prefix = {});
+
+// The same without waiting: the child's standard files are these.
+struct HostFiles {
+    std::string in;
+    std::string out;
+    std::string err;
+};
+pid_t StartHost(const std::vector<std::string>& args, const std::string& registry, const HostFiles& files,
+                const std::vector<std::string>& prefix = {});
+// The exit status of a started host; -1 when it did not exit normally.
+int WaitHost(pid_t pid);
 
 // A fresh temporary directory, removed with everything in it on destruction.
 class TempDir {

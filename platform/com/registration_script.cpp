@@ -340,7 +340,12 @@ private:
         }
         if (Peek().kind == TokenKind::Open) {
             const Token& open = Next();
+            // The registry itself stops at 512 levels; the walks over the
+            // parsed keys go as deep as the script does.
+            if (++depth_ > kMaxDepth)
+                throw ScriptError{open.at, "keys nested more than " + std::to_string(kMaxDepth) + " levels deep"};
             ParseBlock(open, key.subkeys, &key.values);
+            --depth_;
             hasBlock = true;
         }
         if (key.modifier == KeyModifier::Delete && (hasValue || hasBlock))
@@ -390,8 +395,11 @@ private:
         throw ScriptError{type.at, "unknown value type " + Quote(type.text) + " (s or d)"};
     }
 
+    static constexpr int kMaxDepth = 512;
+
     std::vector<Token> tokens_;
     size_t next_ = 0;
+    int depth_ = 0;
 };
 
 // ---- Applying the script ----

@@ -158,3 +158,29 @@ TEST_F(RegistrationScript, MalformedScriptsAreRefusedWithTheirPositionAndWriteNo
 }
 
 }  // namespace
+
+namespace {
+
+// A script of keys within keys, each level "a { ", as deep as `levels`.
+WString NestedScript(size_t levels)
+{
+    WString script = u"HKCR { ";
+    for (size_t i = 0; i < levels; ++i) script += u"a { ";
+    for (size_t i = 0; i < levels; ++i) script += u"} ";
+    return script + u"}";
+}
+
+TEST_F(RegistrationScript, KeysNestedDeeperThanTheRegistryGoesAreRefused)
+{
+    const std::string before = registry.FileText();
+    // 100000 levels once overflowed the parser's stack.
+    for (size_t levels : {513, 100000}) {
+        EXPECT_EQ(RunScript(NestedScript(levels).c_str(), true), DISP_E_EXCEPTION);
+        comrt_test::ErrorText error = comrt_test::TakeErrorInfo();
+        // The 513th key's '{'.
+        EXPECT_EQ(error.description, "line 1, column 2058: keys nested more than 512 levels deep") << levels;
+        EXPECT_EQ(registry.FileText(), before);
+    }
+}
+
+}  // namespace

@@ -49,7 +49,8 @@ void EvtFile::ReadAt(uint64_t offset, void* out, size_t length)
     auto* target = static_cast<uint8_t*>(out);
     while (length) {
         if (offset < m_chunkStart || offset >= m_chunkStart + m_chunkLength) {
-            m_chunk.resize(kChunk);
+            // No larger than the file: most saved logs are small.
+            m_chunk.resize(static_cast<size_t>(std::min<uint64_t>(kChunk, m_size)));
             m_chunkStart = offset;
             m_chunkLength = 0;
             const size_t wanted = static_cast<size_t>(std::min<uint64_t>(kChunk, m_size - offset));

@@ -37,6 +37,43 @@ unsigned HighestInsert(const WString& text)
     return highest;
 }
 
+// The printf form of a number insert as a message gives it (%1!08X!):
+// flags, a width and a precision of up to three digits each, a size prefix
+// (which changes nothing here: inserts are 32-bit) and the conversion.
+// The form comes from the message file, so it is read, never handed to
+// printf as it stands: '*' (which would take an argument the insert does
+// not have), further directives and anything else make it no form.
+bool ParseNumberForm(const std::string& format, std::string& directive, char& conversion)
+{
+    size_t i = 0;
+    directive = "%";
+    while (i < format.size() && std::strchr("-+ #0", format[i]) && format[i] != '\0') directive += format[i++];
+    auto digits = [&] {
+        size_t count = 0;
+        while (i < format.size() && format[i] >= '0' && format[i] <= '9') {
+            directive += format[i++];
+            ++count;
+        }
+        return count <= 3;
+    };
+    if (!digits()) return false;
+    if (i < format.size() && format[i] == '.') {
+        directive += format[i++];
+        if (!digits()) return false;
+    }
+    const std::string rest = format.substr(i);
+    if (rest.empty()) return false;
+    const std::string prefix = rest.substr(0, rest.size() - 1);
+    if (prefix != "" && prefix != "h" && prefix != "l" && prefix != "ll" && prefix != "I" && prefix != "I32" &&
+        prefix != "I64" && prefix != "w")
+        return false;
+    conversion = rest.back();
+    if (!std::strchr("diuxXo", conversion) || conversion == '\0') return false;
+    directive += "ll";
+    directive += conversion;
+    return true;
+}
+
 // One insert as its printf format asks ("s" when none).
 WString FormatInsert(const std::string& format, DWORD_PTR argument)
 {
@@ -48,25 +85,18 @@ WString FormatInsert(const std::string& format, DWORD_PTR argument)
         const auto* text = reinterpret_cast<const char*>(argument);
         return FromUtf8(text ? text : "(null)");
     }
-    char conversion = format.back();
-    std::string directive = "%" + format;
-    char out[128];
-    if (conversion == 'c' || conversion == 'C') {
-        return WString(1, static_cast<WCHAR>(argument));
-    } else if (conversion == 'd' || conversion == 'i') {
-        std::string c = "%" + format.substr(0, format.size() - 1);
-        while (!c.empty() && (c.back() == 'l' || c.back() == 'h' || c.back() == 'I')) c.pop_back();
-        c += "lld";
-        std::snprintf(out, sizeof out, c.c_str(), static_cast<long long>(static_cast<int32_t>(argument)));
-    } else if (conversion == 'u' || conversion == 'x' || conversion == 'X' || conversion == 'o') {
-        std::string c = "%" + format.substr(0, format.size() - 1);
-        while (!c.empty() && (c.back() == 'l' || c.back() == 'h' || c.back() == 'I')) c.pop_back();
-        c += "ll";
-        c += conversion;
-        std::snprintf(out, sizeof out, c.c_str(), static_cast<unsigned long long>(static_cast<uint32_t>(argument)));
-    } else {
-        return FromUtf8(directive);
-    }
+    if (format.back() == 'c' || format.back() == 'C') return WString(1, static_cast<WCHAR>(argument));
+    std::string directive;
+    char conversion = 0;
+    // What is no form stands in the text as it was written.
+    if (!ParseNumberForm(format, directive, conversion)) return FromUtf8("%" + format);
+    char out[1100];
+    const int length =
+        conversion == 'd' || conversion == 'i'
+            ? std::snprintf(out, sizeof out, directive.c_str(), static_cast<long long>(static_cast<int32_t>(argument)))
+            : std::snprintf(out, sizeof out, directive.c_str(),
+                            static_cast<unsigned long long>(static_cast<uint32_t>(argument)));
+    if (length < 0) return FromUtf8("%" + format);
     return FromUtf8(out);
 }
 

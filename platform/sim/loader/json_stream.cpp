@@ -97,6 +97,8 @@ public:
     }
 
 private:
+    static constexpr size_t kMaxDepth = 512;
+
     struct Frame {
         Json* node;
         std::string key;        // the member being read (objects)
@@ -136,6 +138,15 @@ private:
 
     bool Open(Json container)
     {
+        // Each level keeps its path, so a file of nothing but brackets would
+        // cost memory by the square of its length; no description needs
+        // more than a few dozen levels.
+        if (m_stack.size() >= kMaxDepth) {
+            std::string path = m_stack.back().path;
+            if (path.size() > 60) path = path.substr(0, 60) + "...";
+            m_error = m_source + ": " + path + ": nested more than " + std::to_string(kMaxDepth) + " levels deep";
+            return false;
+        }
         bool streamed = m_stack.size() == 1 && m_stack.back().node->is_object() && m_stack.back().key == "computers" &&
                         container.is_array();
         std::string path;

@@ -147,6 +147,38 @@ TEST_F(Kernel, InsertsAndEscapes)
     EXPECT_EQ(FormatMessageW(FORMAT_MESSAGE_FROM_STRING, u"needs %1", 0, 0, text, 64, nullptr), 0u);
 }
 
+// A message's printf forms come from its message file: they are read, and
+// one that is no form of a number (a '*' taking arguments that are not
+// there, further directives, a width printf cannot take) stands as written
+// instead of reaching printf.
+TEST_F(Kernel, PrintfFormsOfInsertsAreReadNotObeyed)
+{
+    struct Case {
+        const char16_t* format;
+        std::string expected;
+    };
+    DWORD_PTR arguments[] = {reinterpret_cast<DWORD_PTR>(u"disk"), 42};
+    const Case cases[] = {
+        {u"[%2!-5d!]", "[42   ]"},
+        {u"[%2!+.3d!]", "[+042]"},
+        {u"[%2!#x!] [%2!I64u!] [%2!lX!] [%2!hd!]", "[0x2a] [42] [2A] [42]"},
+        {u"[%2!c!]", "[*]"},
+        {u"[%1!%s%s%s!]", "[%%s%s%s]"},
+        {u"[%2!*d!] [%2!.*d!]", "[%*d] [%.*d]"},
+        {u"[%2!n!] [%2!d%n!] [%2!f!]", "[%n] [%d%n] [%f]"},
+        {u"[%2!2147483648d!] [%2!.1000d!] [%2!999d!]", "[%2147483648d] [%.1000d] [" + std::string(997, ' ') + "42]"},
+    };
+    for (const Case& c : cases) {
+        platform::LocalMemory<WCHAR> text;
+        ASSERT_GT(FormatMessageW(FORMAT_MESSAGE_FROM_STRING | FORMAT_MESSAGE_ARGUMENT_ARRAY | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+                                 c.format, 0, 0, reinterpret_cast<LPWSTR>(text.put()), 0,
+                                 reinterpret_cast<va_list*>(arguments)),
+                  0u)
+            << N(c.format);
+        EXPECT_EQ(N(text.get()), c.expected) << N(c.format);
+    }
+}
+
 TEST_F(Kernel, LocalBlocksAreReleasedOnce)
 {
     HLOCAL block = LocalAlloc(LPTR, 16);

@@ -72,6 +72,41 @@ TEST_F(Loader, RefusesBadDescriptionsAndSaysWhere)
     ExpectRefusals(refusals);
 }
 
+// Brackets alone once made the loader keep a path per level, memory by the
+// square of the file's length: 200 KB of them took gigabytes.
+TEST_F(Loader, NestingDeeperThanAnyDescriptionIsRefused)
+{
+    struct Case {
+        std::string json;
+        std::string message;
+    };
+    const std::string registry = R"({"computers": [{"name": "A", "registry": )";
+    const Case cases[] = {
+        {std::string(100000, '[') + std::string(100000, ']'),
+         "test.json: /0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0...: nested more than 512 levels deep"},
+        {registry + std::string(1000, '[') + std::string(1000, ']') + "}]}",
+         "test.json: /computers/0/registry/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/...: nested more than 512 levels "
+         "deep"},
+    };
+    for (const Case& c : cases) {
+        try {
+            sim::ParseNetwork(c.json, "test.json");
+            ADD_FAILURE() << "loaded";
+        } catch (const sim::LoadError& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    // As deep as a description of nested folders goes, and deeper, is fine.
+    std::string deep = registry + "{\"HKLM\\\\A\": {\"values\": {\"v\": ";
+    for (int i = 0; i < 400; ++i) deep += "[";
+    deep += std::string(400, ']') + "}}}}]}";
+    try {
+        sim::ParseNetwork(deep, "test.json");
+    } catch (const sim::LoadError& error) {
+        EXPECT_EQ(std::string(error.what()).find("nested"), std::string::npos) << error.what();
+    }
+}
+
 TEST_F(Loader, ARefusedFileLeavesTheInstalledNetworkAsItWas)
 {
     sim::NetworkBuilder().Workgroup("W").Computer("FIRST").Install();

@@ -61,7 +61,11 @@ protected:
         ASSERT_EQ(VariantCopy(&copy, const_cast<VARIANT*>(&value)), S_OK);
         ASSERT_EQ(Invoke(property, DISPATCH_PROPERTYPUT, {copy}), S_OK) << ToUtf8(property);
     }
-    void PutText(LPCOLESTR property, const WString& text) { Put(property, Arg(text)); }
+    // The call clears the argument it is given (Put's copy would leave the text behind).
+    void PutText(LPCOLESTR property, const WString& text)
+    {
+        ASSERT_EQ(Invoke(property, DISPATCH_PROPERTYPUT, {Arg(text)}), S_OK) << ToUtf8(property);
+    }
     void PutNumber(LPCOLESTR property, LONG value) { Put(property, Arg(value)); }
 
     // Argument values for Call (owned by the call, which clears them).
