@@ -63,49 +63,16 @@ TEST_F(OpenFilesReport, AListHandedOutInBatchesIsReadToItsEnd)
 
 TEST_F(OpenFilesReport, AccessDeniedConnectsOnceUnlessTheHostSaysNo)
 {
-    struct Case {
-        const char* what;
-        const char* interactive;
-        std::function<void(sim::NetworkBuilder&)> access;
-        size_t rows;
-        Rows errors;  // code and item
-        const char* step;
-    };
-    const Case cases[] = {
-        {"connected with the current logon", "Y",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon(); }, 3,
-         {}, nullptr},
-        {"not allowed to connect", "n",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon(); }, 0,
-         {{"5", "Open files information"}}, "GetOpenFilesInfo-1"},
-        // Refused again after connecting: reported, never read as done.
-        {"refused twice", "Y",
-         [](sim::NetworkBuilder& srv) {
-             srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon().KeepsDenying();
-         },
-         0, {{"5", "Open files information"}}, "GetOpenFilesInfo-3"},
-        {"the connection refused", "Y",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw"); }, 0,
-         {{"1223", "Open files information"}}, "GetOpenFilesInfo-2"},
-        {"unreachable", "Y", [](sim::NetworkBuilder& srv) { srv.Unreachable(); }, 0,
-         {{"53", "Open files information"}}, "GetOpenFilesInfo-1"},
-    };
-    for (const Case& c : cases) {
-        InstallServer([&](sim::NetworkBuilder& srv) {
-            ThreeFiles(srv);
-            c.access(srv);
-        });
-        PutText(OLESTR("bstrInteractive"), FromUtf8(c.interactive));
-        Run("Open Files");
-        EXPECT_EQ(OpenFileRows().size(), c.rows) << c.what;
-        EXPECT_EQ(Query("select ErrorNumber, ErrorItemName from tblError"), c.errors) << c.what;
-        if (c.step) {
-            EXPECT_FALSE(LinesWith(c.step).empty()) << c.what;
-        }
-        ClearTables();
-        Execute("delete from tblOpenFiles");
-        sim::ResetNetwork();
-    }
+    const char* item = "Open files information";
+    RunAccessCases("Open Files", ThreeFiles,
+                   {{"connected with the current logon", "Y", TakesTheLogon, 3, {}, nullptr},
+                    {"not allowed to connect", "n", TakesTheLogon, 0, {{"5", item}}, "GetOpenFilesInfo-1"},
+                    // Refused again after connecting: reported, never read as done.
+                    {"refused twice", "Y", KeepsDenying, 0, {{"5", item}}, "GetOpenFilesInfo-3"},
+                    {"the connection refused", "Y", RefusesTheLogon, 0, {{"1223", item}}, "GetOpenFilesInfo-2"},
+                    {"unreachable", "Y", [](sim::NetworkBuilder& srv) { srv.Unreachable(); }, 0, {{"53", item}},
+                     "GetOpenFilesInfo-1"}},
+                   "tblOpenFiles");
 }
 
 TEST_F(OpenFilesReport, AnExceptionOfTheListIsReportedWithItsCode)

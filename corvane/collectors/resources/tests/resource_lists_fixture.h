@@ -5,6 +5,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "corvane/collectors/resources/tests/resource_report_fixture.h"
 #include "platform/netapi.h"
@@ -55,6 +57,48 @@ protected:
         return Query(R"(select "Host Name", "Open File", "Accessed By", "Locks", "Read", "Write", "Create")"
                      R"( from tblOpenFiles order by rowid)");
     }
+    // A server's access rule, and what a report over it leaves.
+    struct AccessCase {
+        const char* what;
+        const char* interactive;  // bstrInteractive
+        std::function<void(sim::NetworkBuilder&)> access;
+        size_t rows;
+        Rows errors;       // code and item
+        const char* step;  // a log line names it (none: no report)
+    };
+    // The access rules the session and open-file lists meet: SRV wants a
+    // connection and takes the current logon; refuses it; keeps denying
+    // after it.
+    static void TakesTheLogon(sim::NetworkBuilder& srv)
+    {
+        srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon();
+    }
+    static void RefusesTheLogon(sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw"); }
+    static void KeepsDenying(sim::NetworkBuilder& srv) { TakesTheLogon(srv.KeepsDenying()); }
+
+    // `type` over SRV with `contents` and each case's access rule;
+    // `table` is emptied between the cases.
+    void RunAccessCases(const char* type, const std::function<void(sim::NetworkBuilder&)>& contents,
+                        const std::vector<AccessCase>& cases, const char* table)
+    {
+        for (const AccessCase& c : cases) {
+            InstallServer([&](sim::NetworkBuilder& srv) {
+                contents(srv);
+                c.access(srv);
+            });
+            PutText(OLESTR("bstrInteractive"), FromUtf8(c.interactive));
+            Run(type);
+            EXPECT_EQ(Query(std::string("select count(*) from ") + table)[0][0], std::to_string(c.rows)) << c.what;
+            EXPECT_EQ(Query("select ErrorNumber, ErrorItemName from tblError"), c.errors) << c.what;
+            if (c.step) {
+                EXPECT_FALSE(LinesWith(c.step).empty()) << c.what;
+            }
+            ClearTables();
+            Execute((std::string("delete from ") + table).c_str());
+            sim::ResetNetwork();
+        }
+    }
+
     // The error rows without the source and report columns: code, item, message.
     Rows Errors() const { return Query("select ErrorNumber, ErrorItemName, ErrorMessage from tblError order by rowid"); }
 };

@@ -98,50 +98,20 @@ TEST_F(SessionReport, APartialBatchGoesOnFromTheResumeHandle)
 
 TEST_F(SessionReport, AccessDeniedConnectsOnceUnlessTheHostSaysNo)
 {
-    struct Case {
-        const char* what;
-        const char* interactive;
-        std::function<void(sim::NetworkBuilder&)> access;
-        size_t rows;
-        Rows errors;  // code and item
-        const char* step;
-    };
-    const Case cases[] = {
-        {"connected with the current logon", "Y",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon(); }, 2,
-         {}, nullptr},
-        {"not allowed to connect", "N",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon(); }, 0,
-         {{"5", "Session Information"}}, "GetSessionInfo-1"},
-        {"refused twice", "Y",
-         [](sim::NetworkBuilder& srv) {
-             srv.DeniesUntilConnected("CORP\\admin", "pw").AcceptsCurrentLogon().KeepsDenying();
-         },
-         0, {{"5", "Session Information"}}, "GetSessionInfo-3"},
-        {"the connection refused", "Y", [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw"); },
-         0, {{"1223", "Session Information"}}, "GetSessionInfo-2"},
-        {"a logon failure is no denial", "Y",
-         [](sim::NetworkBuilder& srv) { srv.DeniesUntilConnected("CORP\\admin", "pw", 1326).AcceptsCurrentLogon(); },
-         0, {{"1326", "Session Information"}}, "GetSessionInfo-3"},
-        {"unreachable", "Y", [](sim::NetworkBuilder& srv) { srv.Unreachable(); }, 0, {{"53", "Session Information"}},
-         "GetSessionInfo-3"},
-    };
-    for (const Case& c : cases) {
-        InstallServer([&](sim::NetworkBuilder& srv) {
-            TwoSessions(srv);
-            c.access(srv);
-        });
-        PutText(OLESTR("bstrInteractive"), FromUtf8(c.interactive));
-        Run("Current Sessions");
-        EXPECT_EQ(SessionRows().size(), c.rows) << c.what;
-        EXPECT_EQ(Query("select ErrorNumber, ErrorItemName from tblError"), c.errors) << c.what;
-        if (c.step) {
-            EXPECT_FALSE(LinesWith(c.step).empty()) << c.what;
-        }
-        ClearTables();
-        Execute("delete from tblCurrent");
-        sim::ResetNetwork();
-    }
+    const char* item = "Session Information";
+    RunAccessCases("Current Sessions", TwoSessions,
+                   {{"connected with the current logon", "Y", TakesTheLogon, 2, {}, nullptr},
+                    {"not allowed to connect", "N", TakesTheLogon, 0, {{"5", item}}, "GetSessionInfo-1"},
+                    {"refused twice", "Y", KeepsDenying, 0, {{"5", item}}, "GetSessionInfo-3"},
+                    {"the connection refused", "Y", RefusesTheLogon, 0, {{"1223", item}}, "GetSessionInfo-2"},
+                    {"a logon failure is no denial", "Y",
+                     [](sim::NetworkBuilder& srv) {
+                         srv.DeniesUntilConnected("CORP\\admin", "pw", 1326).AcceptsCurrentLogon();
+                     },
+                     0, {{"1326", item}}, "GetSessionInfo-3"},
+                    {"unreachable", "Y", [](sim::NetworkBuilder& srv) { srv.Unreachable(); }, 0, {{"53", item}},
+                     "GetSessionInfo-3"}},
+                   "tblCurrent");
 }
 
 TEST_F(SessionReport, HostRecordsetModeTakesRsSQLConnctForEachBatch)
