@@ -87,10 +87,7 @@ TEST_F(OpenFilesReport, AnExceptionOfTheListIsReportedWithItsCode)
 TEST_F(OpenFilesReport, HostRecordsetModeAndWithoutARecordset)
 {
     InstallServer(ThreeFiles);
-    PutNumber(OLESTR("IsMDB"), 0);
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
-    PutHostRecordset(OLESTR("rsSQLConnct"), "Select * from tblOpenFiles where 1=2");
+    HostMode("tblOpenFiles");
     Run("Open Files");
     CloseHostRecordsets();
     EXPECT_EQ(OpenFileRows().size(), 3u);
@@ -98,8 +95,7 @@ TEST_F(OpenFilesReport, HostRecordsetModeAndWithoutARecordset)
 
     ClearTables();
     Execute("delete from tblOpenFiles");
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
+    HostMode();
     VARIANT byReference{};
     byReference.vt = VT_BYREF | VT_DISPATCH;
     Put(OLESTR("rsSQLConnct"), byReference);

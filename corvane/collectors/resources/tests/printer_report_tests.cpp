@@ -101,10 +101,7 @@ TEST_F(PrinterReport, AnExceptionOfTheListIsReportedWithItsCode)
 TEST_F(PrinterReport, HostRecordsetModeTakesRsSQLConnctOnce)
 {
     InstallServer(ThreePrinters);
-    PutNumber(OLESTR("IsMDB"), 0);
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
-    PutHostRecordset(OLESTR("rsSQLConnct"), "Select * from tblPrinter where 1=2");
+    HostMode("tblPrinter");
     Run("Printers");
     CloseHostRecordsets();
     EXPECT_EQ(PrinterRows().size(), 3u);
@@ -115,9 +112,7 @@ TEST_F(PrinterReport, HostRecordsetModeTakesRsSQLConnctOnce)
 TEST_F(PrinterReport, HostRecordsetModeWithoutARecordsetWritesNothingAndSaysWhy)
 {
     InstallServer(ThreePrinters);
-    PutNumber(OLESTR("IsMDB"), 0);
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
+    HostMode();
     Run("Printers");
     CloseHostRecordsets();
     EXPECT_THAT(PrinterRows(), IsEmpty());

@@ -42,6 +42,16 @@ protected:
                   S_OK);
     }
 
+    // Host-recordset mode with the host's status and error recordsets in
+    // place, and rsSQLConnct on `table` (none: left as it is).
+    void HostMode(const char* table = nullptr)
+    {
+        PutNumber(OLESTR("IsMDB"), 0);
+        PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
+        PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
+        if (table) PutHostRecordset(OLESTR("rsSQLConnct"), std::string("Select * from ") + table + " where 1=2");
+    }
+
     Rows PrinterRows() const
     {
         return Query(R"(select "Host Name", "Printer Name", "Port Name", "Share Name", "Driver Name")"

@@ -117,10 +117,7 @@ TEST_F(SessionReport, AccessDeniedConnectsOnceUnlessTheHostSaysNo)
 TEST_F(SessionReport, HostRecordsetModeTakesRsSQLConnctForEachBatch)
 {
     InstallServer([](sim::NetworkBuilder& srv) { TwoSessions(srv.MoreData("NetSessionEnum", 1, 1)); });
-    PutNumber(OLESTR("IsMDB"), 0);
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
-    PutHostRecordset(OLESTR("rsSQLConnct"), "Select * from tblCurrent where 1=2");
+    HostMode("tblCurrent");
     Run("Current Sessions");
     CloseHostRecordsets();
     EXPECT_THAT(Column(SessionRows(), 1), ElementsAre("CORPWS01", "10.10.0.77"));
@@ -129,8 +126,7 @@ TEST_F(SessionReport, HostRecordsetModeTakesRsSQLConnctForEachBatch)
     // Without a recordset the first batch ends the step.
     ClearTables();
     Execute("delete from tblCurrent");
-    PutHostRecordset(OLESTR("rsStatus"), "Select * from tblStatus where 1=2");
-    PutHostRecordset(OLESTR("rsErrorInfo"), "Select * from tblError where 1=2");
+    HostMode();
     Put(OLESTR("rsSQLConnct"), VARIANT{});
     Run("Current Sessions");
     CloseHostRecordsets();
