@@ -397,6 +397,24 @@ PLATFORM_API NET_API_STATUS NetShareEnum(LMSTR servername, DWORD level, LPBYTE* 
 PLATFORM_API NET_API_STATUS NetShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPBYTE* bufptr);
 
 // ---- Sessions and open files ----
+#define SESS_GUEST 0x00000001
+#define SESS_NOENCRYPTION 0x00000002
+
+struct SESSION_INFO_0 {
+    LMSTR sesi0_cname;
+};
+typedef SESSION_INFO_0* PSESSION_INFO_0;
+typedef SESSION_INFO_0* LPSESSION_INFO_0;
+
+struct SESSION_INFO_10 {
+    LMSTR sesi10_cname;
+    LMSTR sesi10_username;
+    DWORD sesi10_time;
+    DWORD sesi10_idle_time;
+};
+typedef SESSION_INFO_10* PSESSION_INFO_10;
+typedef SESSION_INFO_10* LPSESSION_INFO_10;
+
 struct SESSION_INFO_502 {
     LMSTR sesi502_cname;
     LMSTR sesi502_username;
@@ -417,6 +435,12 @@ PLATFORM_API NET_API_STATUS NetSessionEnum(LMSTR servername, LMSTR UncClientName
 #define PERM_FILE_READ 0x1
 #define PERM_FILE_WRITE 0x2
 #define PERM_FILE_CREATE 0x4
+
+struct FILE_INFO_2 {
+    DWORD fi2_id;
+};
+typedef FILE_INFO_2* PFILE_INFO_2;
+typedef FILE_INFO_2* LPFILE_INFO_2;
 
 struct FILE_INFO_3 {
     DWORD fi3_id;

@@ -444,3 +444,33 @@ hrows 'select "Server Name", "SecShareName", "User Name", "Security" from tblDis
 hrows 'select "Host Name", "Resource Name", "Source Type", "Maximum Uses", "Path" from tblOther where "Domain Name" = '"'CORP'"''
 hrows 'select * from tblStatus'
 hrows 'select * from tblError'
+
+step "Printers, sessions and open files: CORPFS01's printers, its sessions and CORPDC01's, the files CORPFS01's clients hold open; a computer that is not there and one that wants a connection"
+lists_db="$work/lists.mdb"
+show "$host" create-db "$lists_db"
+cat > "$work/lists.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetResourceDetails CORPFS01 "" "" Printers "$lists_db"
+call GetResourceDetails CORPFS01 "" "" "Current Sessions" "$lists_db"
+call GetResourceDetails CORPDC01 "" "" "Current Sessions" "$lists_db"
+call GetResourceDetails CORPFS01 "" "" "Open Files" "$lists_db"
+call GetResourceDetails CORPVISTA "" "" Printers "$lists_db"
+call GetResourceDetails CORPSQL01 "" "" "Open Files" "$lists_db"
+SCRIPT
+show cat "$work/lists.txt"
+show "$host" --network "$network" run "$work/lists.txt"
+lrows() { printf '$ sqlite3 lists.mdb %q\n' "$1"; sqlite3 -header -column "$lists_db" "$1"; }
+lrows 'select * from tblPrinter'
+lrows 'select * from tblCurrent'
+lrows 'select * from tblOpenFiles'
+lrows 'select * from tblStatus'
+lrows 'select * from tblError'
+step "The same printers in host-recordset mode, into the host's own recordset on tblPrinter (after the three rows of the run above)"
+show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName="$log" --put IsMDB=i4:0 \
+  --put "rsStatus=recordset:$lists_db:Select * from tblStatus where 1=2" \
+  --put "rsErrorInfo=recordset:$lists_db:Select * from tblError where 1=2" \
+  --put "rsSQLConnct=recordset:$lists_db:Select * from tblPrinter where 1=2" \
+  GetResourceDetails CORPFS01 "" "" Printers unused.mdb
+lrows 'select "Host Name", "Printer Name", "Share Name" from tblPrinter'

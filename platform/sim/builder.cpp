@@ -749,6 +749,51 @@ NetworkBuilder& NetworkBuilder::DeniesShareSecurityUntilConnected(const std::str
     return *this;
 }
 
+// ---- Printers, sessions and open files ----
+
+NetworkBuilder& NetworkBuilder::Printer(const std::string& name, const PrinterOptions& options)
+{
+    Json& computer = m_state->CurrentComputer("Printer");
+    if (!computer.contains("printers")) computer["printers"] = Json::array();
+    Json printer = {{"name", name}, {"port", options.port}, {"driver", options.driver}};
+    if (!options.share.empty()) printer["share"] = options.share;
+    if (!options.comment.empty()) printer["comment"] = options.comment;
+    if (!options.location.empty()) printer["location"] = options.location;
+    if (options.status) printer["status"] = options.status;
+    if (options.jobs) printer["jobs"] = options.jobs;
+    computer["printers"].push_back(std::move(printer));
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Session(const std::string& client, const SessionOptions& options)
+{
+    Json& computer = m_state->CurrentComputer("Session");
+    if (!computer.contains("sessions")) computer["sessions"] = Json::array();
+    Json session = {{"client", client},
+                    {"user", options.user},
+                    {"opens", options.opens},
+                    {"time", options.time},
+                    {"idleTime", options.idleTime}};
+    if (options.guest) session["guest"] = true;
+    if (!options.clientType.empty()) session["clientType"] = options.clientType;
+    if (!options.transport.empty()) session["transport"] = options.transport;
+    computer["sessions"].push_back(std::move(session));
+    m_state->key = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::OpenFile(const std::string& path, const OpenFileOptions& options)
+{
+    Json& computer = m_state->CurrentComputer("OpenFile");
+    if (!computer.contains("openFiles")) computer["openFiles"] = Json::array();
+    Json file = {{"path", path}, {"user", options.user}, {"locks", options.locks}, {"permissions", options.permissions}};
+    if (options.id) file["id"] = options.id;
+    computer["openFiles"].push_back(std::move(file));
+    m_state->key = nullptr;
+    return *this;
+}
+
 std::string NetworkBuilder::Description() const { return m_state->document.dump(2); }
 
 std::shared_ptr<const Network> NetworkBuilder::Build() const

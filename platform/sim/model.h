@@ -245,6 +245,41 @@ struct RasConnection {
     const WString* deviceName = nullptr;
 };
 
+// ---- Printers, sessions and open files ----
+// A printer of a print server (EnumPrintersW level 2).  Texts are
+// interned; a null share name is a printer the server does not share.
+struct Printer {
+    const WString* name = nullptr;
+    const WString* shareName = nullptr;
+    const WString* portName = nullptr;
+    const WString* driverName = nullptr;
+    const WString* comment = nullptr;   // null: the record's comment is null
+    const WString* location = nullptr;  // null: the record's location is null
+    uint32_t status = 0;                // PRINTER_STATUS_ bits; 0 ready
+    uint32_t jobs = 0;
+};
+
+// A network session open on a server (NetSessionEnum).
+struct Session {
+    const WString* client = nullptr;      // the client's computer name or address
+    const WString* user = nullptr;        // "" : a null session
+    const WString* clientType = nullptr;  // sesi502_cltype_name
+    const WString* transport = nullptr;   // sesi502_transport
+    uint32_t opens = 0;
+    uint32_t time = 0;      // seconds the session has been open
+    uint32_t idleTime = 0;  // seconds since the client last did something
+    uint32_t flags = 0;     // SESS_GUEST, SESS_NOENCRYPTION
+};
+
+// A file network clients hold open on a server (NetFileEnum).
+struct OpenFile {
+    uint32_t id = 0;
+    const WString* path = nullptr;  // the local path, "D:\\Data\\plan.doc"
+    const WString* user = nullptr;
+    uint32_t locks = 0;
+    uint32_t permissions = 0;  // PERM_FILE_ bits
+};
+
 // ---- Computers, domains, the logon ----
 enum class Architecture : uint8_t { X86, Amd64, Ia64 };
 
@@ -284,6 +319,11 @@ struct Computer {
     // Its Task Scheduler and the job files of its Tasks folder; null: a
     // running scheduler with an empty folder.
     std::unique_ptr<TaskFolderDescription> tasks;
+    // Its printers, the sessions open on it and the files they hold open,
+    // in the order described; null: none.
+    std::unique_ptr<std::vector<Printer>> printers;
+    std::unique_ptr<std::vector<Session>> sessions;
+    std::unique_ptr<std::vector<OpenFile>> openFiles;
 
     // By key name, letter case ignored; null when not installed.
     const Service* FindService(std::u16string_view name) const;

@@ -118,6 +118,38 @@ struct GeneratedTreeOptions {
     std::vector<std::string> accounts;  // SIDs the differing entries name (none: the built-in groups)
 };
 
+// A printer of a print server; empty texts are left out (a printer
+// without `share` is not shared, without `comment` or `location` those
+// fields are null).
+struct PrinterOptions {
+    std::string share = "";
+    std::string port = "LPT1:";
+    std::string driver = "Generic / Text Only";
+    std::string comment = "";
+    std::string location = "";
+    uint32_t status = 0;  // PRINTER_STATUS_ bits
+    uint32_t jobs = 0;
+};
+
+// A network session open on a server; times in seconds.
+struct SessionOptions {
+    std::string user = "";  // empty: a null session
+    uint32_t opens = 0;
+    uint32_t time = 0;
+    uint32_t idleTime = 0;
+    bool guest = false;
+    std::string clientType = "";
+    std::string transport = "";  // empty: "\\Device\\NetbiosSmb"
+};
+
+// A file a client holds open on a server.
+struct OpenFileOptions {
+    std::string user = "";
+    uint32_t locks = 0;
+    uint32_t permissions = 1;  // PERM_FILE_ bits: read
+    uint32_t id = 0;           // 0: its position in the list, from 1
+};
+
 // Short fixtures:
 //   sim::NetworkBuilder()
 //       .Logon("DOM1\\auditor", "secret")
@@ -290,6 +322,11 @@ public:
     // The call of the current computer's `operation` succeeds but leaves
     // `status` as the thread's last error.
     NetworkBuilder& LeavesLastError(const std::string& operation, uint32_t status, uint32_t calls = 0);
+
+    // ---- Printers, sessions and open files of the current computer ----
+    NetworkBuilder& Printer(const std::string& name, const PrinterOptions& options = {});
+    NetworkBuilder& Session(const std::string& client, const SessionOptions& options = {});
+    NetworkBuilder& OpenFile(const std::string& path, const OpenFileOptions& options = {});
 
     // The description written so far (JSON text).
     std::string Description() const;

@@ -61,12 +61,13 @@ int ResourceInfo::Prepare()
 
 void ResourceInfo::RunResourceReport()
 {
-    // "Current Sessions", "Printers", "Replication", "Open Files", "Data
-    // Sources" and "Scheduled Tasks" come with their own parts of this
-    // collector; until then they write nothing but the status row.  Any
-    // other report type is the shared-resources report.
-    for (const WCHAR* other : {OLESTR("Current Sessions"), OLESTR("Printers"), OLESTR("Replication"),
-                               OLESTR("Open Files"), OLESTR("Data Sources"), OLESTR("Scheduled Tasks")})
+    if (EqualsNoCase(m_strReportType, OLESTR("Current Sessions"))) return GetSessionInfo();
+    if (EqualsNoCase(m_strReportType, OLESTR("Printers"))) return GetPrinterInfo();
+    if (EqualsNoCase(m_strReportType, OLESTR("Open Files"))) return GetOpenFilesInfo();
+    // "Replication", "Data Sources" and "Scheduled Tasks" come with their
+    // own parts of this collector; until then they write nothing but the
+    // status row.  Any other report type is the shared-resources report.
+    for (const WCHAR* other : {OLESTR("Replication"), OLESTR("Data Sources"), OLESTR("Scheduled Tasks")})
         if (EqualsNoCase(m_strReportType, other)) return;
     GetShares();
 }

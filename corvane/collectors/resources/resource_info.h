@@ -15,8 +15,14 @@
 //   store_rows.cpp              what the four store operations share
 //   store_folder_rows.cpp       StoreFolderProperties, StoreFolderSecurity
 //   store_file_rows.cpp         StoreFileProperties, StoreFileSecurity
+//   printer_info.cpp            GetPrinterInfo: the printers into tblPrinter
+//   session_info.cpp            GetSessionInfo: the current sessions into tblCurrent
+//   open_files_info.cpp         GetOpenFilesInfo: the open files into tblOpenFiles
+//   connect_after_denial.cpp    the connection those lists make after access denied
+//   resource_table.*            their table, in either output mode
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -62,6 +68,16 @@ public:
     // The server's LanmanServer\Shares key, with the report's credentials
     // when the server wants a connection first; false after reporting why not.
     bool OpenSharesKey(CRemoteRegKey& key);
+
+    // ---- Printers, sessions and open files ----
+
+    // "Printers": the printers the server holds, into tblPrinter.
+    void GetPrinterInfo();
+    // "Current Sessions": the network sessions open on the server, batch by
+    // batch, into tblCurrent.
+    void GetSessionInfo();
+    // "Open Files": the files the server's clients hold open, into tblOpenFiles.
+    void GetOpenFilesInfo();
 
     // ---- The folder and file reports ----
 
@@ -119,6 +135,14 @@ public:
     double m_dFolderSerial = -1.0;
 
 private:
+    // After a list of the server answered access denied: unless
+    // bstrInteractive is "N" the server is connected (no credentials, the
+    // dialog's window) and `call` made once more, whose status is answered.
+    // Otherwise the denial ("<step>-1") or the failed connection
+    // ("<step>-2") is reported with `item`, and nothing is answered: the
+    // step ends.
+    std::optional<DWORD> ConnectAfterDenial(DWORD status, const WString& item, const WString& step,
+                                            const std::function<DWORD()>& call);
     void StoreServer(LPCWSTR serverName, LPCWSTR reportType, LPCWSTR dbName);
     // The reports of GetResourceDetails, by report type.
     void RunResourceReport();

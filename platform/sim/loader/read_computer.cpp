@@ -106,7 +106,8 @@ void ReadComputer(const Node& node, Build& build)
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
                          "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
                          "eventLogs", "savedLogs", "messageFiles", "tasks", "policy", "securityOptions",
-                         "ipsecPolicies"});
+                         "ipsecPolicies",
+                         "printers", "sessions", "openFiles"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -163,6 +164,9 @@ void ReadComputer(const Node& node, Build& build)
     if (auto files = fields.Get("messageFiles"))
         computer.messageFiles = ReadMessageFiles(*files, computer, fields.Has("files"), build);
     if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks, build);
+    if (auto printers = fields.Get("printers")) computer.printers = ReadPrinters(*printers, network);
+    if (auto sessions = fields.Get("sessions")) computer.sessions = ReadSessions(*sessions, network);
+    if (auto files = fields.Get("openFiles")) computer.openFiles = ReadOpenFiles(*files, network);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

@@ -130,6 +130,10 @@ std::unique_ptr<AccessRule> ReadAccess(const Node& node);
 std::unique_ptr<std::vector<Fault>> ReadFaults(const Node& node);
 std::unique_ptr<std::vector<Service>> ReadServices(const Node& node, Network& network, const Computer& computer);
 std::unique_ptr<std::vector<RasConnection>> ReadRasConnections(const Node& node, Network& network);
+// A computer's "printers", "sessions" and "openFiles", in the order described.
+std::unique_ptr<std::vector<Printer>> ReadPrinters(const Node& node, Network& network);
+std::unique_ptr<std::vector<Session>> ReadSessions(const Node& node, Network& network);
+std::unique_ptr<std::vector<OpenFile>> ReadOpenFiles(const Node& node, Network& network);
 // The computer's registry: the description's keys and values, over the
 // standard keys of its version when it asks for them ("standardKeys").
 std::shared_ptr<const Registry> ReadRegistry(const std::optional<Node>& node, bool standardKeys,

@@ -20,26 +20,6 @@ NET_API_STATUS EmptyList(const WCHAR* server, const char* operation, LPBYTE* buf
 
 }  // namespace
 
-NET_API_STATUS NetSessionEnum(LMSTR servername, LMSTR UncClientName, LMSTR username, DWORD level, LPBYTE* bufptr,
-                              DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries, LPDWORD resume_handle)
-{
-    (void)UncClientName;
-    (void)username;
-    (void)prefmaxlen;
-    if (level != 0 && level != 1 && level != 2 && level != 10 && level != 502) return ERROR_INVALID_LEVEL;
-    return EmptyList(servername, "NetSessionEnum", bufptr, entriesread, totalentries, resume_handle);
-}
-
-NET_API_STATUS NetFileEnum(LMSTR servername, LMSTR basepath, LMSTR username, DWORD level, LPBYTE* bufptr,
-                           DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries, PDWORD_PTR resume_handle)
-{
-    (void)basepath;
-    (void)username;
-    (void)prefmaxlen;
-    if (level != 2 && level != 3) return ERROR_INVALID_LEVEL;
-    return EmptyList(servername, "NetFileEnum", bufptr, entriesread, totalentries, resume_handle);
-}
-
 NET_API_STATUS NetReplExportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
                                     LPDWORD entriesread, LPDWORD totalentries, LPDWORD resumehandle)
 {
