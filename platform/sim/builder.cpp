@@ -749,6 +749,85 @@ NetworkBuilder& NetworkBuilder::DeniesShareSecurityUntilConnected(const std::str
     return *this;
 }
 
+// ---- Replication, data sources and scheduled tasks ----
+
+namespace {
+
+// `fields` (a JSON object) merged into `entry`.
+Json WithFields(Json entry, const std::string& fields)
+{
+    for (const auto& [name, value] : Json::parse(fields).items()) entry[name] = value;
+    return entry;
+}
+
+// The list `list` of the current computer's object member `section`, created when missing.
+Json& SectionList(Json& computer, const char* section, const char* list)
+{
+    if (!computer.contains(section)) computer[section] = Json::object();
+    Json& owner = computer[section];
+    if (!owner.contains(list)) owner[list] = Json::array();
+    return owner[list];
+}
+
+}  // namespace
+
+NetworkBuilder& NetworkBuilder::ReplicationExport(const std::string& directory, const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("ReplicationExport");
+    SectionList(computer, "replication", "exports").push_back(WithFields({{"directory", directory}}, fields));
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ReplicationImport(const std::string& directory, const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("ReplicationImport");
+    SectionList(computer, "replication", "imports").push_back(WithFields({{"directory", directory}}, fields));
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DataSource(const std::string& kind, const std::string& name, const std::string& driver,
+                                           const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("DataSource");
+    SectionList(computer, "dataSources", kind.c_str())
+        .push_back(WithFields({{"name", name}, {"driver", driver}}, fields));
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::OdbcDriver(const std::string& name, const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("OdbcDriver");
+    SectionList(computer, "dataSources", "drivers").push_back(WithFields({{"name", name}}, fields));
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Task(const std::string& name, const std::string& fields)
+{
+    Json& computer = m_state->CurrentComputer("Task");
+    SectionList(computer, "tasks", "jobs").push_back(WithFields({{"name", name}}, fields));
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::TaskScheduler(const std::string& state)
+{
+    Json& computer = m_state->CurrentComputer("TaskScheduler");
+    if (!computer.contains("tasks")) computer["tasks"] = Json::object();
+    computer["tasks"]["scheduler"] = state;
+    m_state->key = nullptr;
+    m_state->object = nullptr;
+    return *this;
+}
+
 std::string NetworkBuilder::Description() const { return m_state->document.dump(2); }
 
 std::shared_ptr<const Network> NetworkBuilder::Build() const

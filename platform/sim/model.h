@@ -245,6 +245,32 @@ struct RasConnection {
     const WString* deviceName = nullptr;
 };
 
+// ---- Directory replication ----
+// The directories a computer exports to its replication partners and those
+// it imports from a master (NetReplExportDirEnum, NetReplImportDirEnum).
+// Times are seconds since 1970 (UTC), 0 for none.
+struct ReplicationExport {
+    const WString* directory = nullptr;
+    uint32_t integrity = REPL_INTEGRITY_FILE;
+    uint32_t extent = REPL_EXTENT_TREE;
+    uint32_t lockCount = 0;
+    uint32_t lockTime = 0;
+};
+
+struct ReplicationImport {
+    const WString* directory = nullptr;
+    uint32_t state = 0;               // REPL_STATE_OK ...
+    const WString* master = nullptr;  // null: no master known
+    uint32_t lastUpdate = 0;
+    uint32_t lockCount = 0;
+    uint32_t lockTime = 0;
+};
+
+struct Replication {
+    std::vector<ReplicationExport> exports;  // in the order described
+    std::vector<ReplicationImport> imports;
+};
+
 // ---- Computers, domains, the logon ----
 enum class Architecture : uint8_t { X86, Amd64, Ia64 };
 
@@ -273,6 +299,7 @@ struct Computer {
     std::unique_ptr<std::vector<Share>> shares;   // in the order described
     std::unique_ptr<std::vector<Service>> services;  // in the order described
     std::unique_ptr<std::vector<RasConnection>> rasConnections;  // active connections, in the order described
+    std::unique_ptr<Replication> replication;  // null: no replication directories
 
     // Its event logs and saved log files, and the message DLLs it holds.
     std::shared_ptr<const EventLogSet> eventLogs;

@@ -61,12 +61,17 @@ int ResourceInfo::Prepare()
 
 void ResourceInfo::RunResourceReport()
 {
-    // "Current Sessions", "Printers", "Replication", "Open Files", "Data
-    // Sources" and "Scheduled Tasks" come with their own parts of this
-    // collector; until then they write nothing but the status row.  Any
-    // other report type is the shared-resources report.
-    for (const WCHAR* other : {OLESTR("Current Sessions"), OLESTR("Printers"), OLESTR("Replication"),
-                               OLESTR("Open Files"), OLESTR("Data Sources"), OLESTR("Scheduled Tasks")})
+    if (EqualsNoCase(m_strReportType, OLESTR("Replication"))) return GetReplicationInfo();
+    if (EqualsNoCase(m_strReportType, OLESTR("Data Sources"))) {
+        GetAllSystemDSN();
+        if (m_bRunning) GetAllUserDSN();
+        return;
+    }
+    if (EqualsNoCase(m_strReportType, OLESTR("Scheduled Tasks"))) return GetScheduledTaskInfo();
+    // "Current Sessions", "Printers" and "Open Files" come with their own
+    // parts of this collector; until then they write nothing but the status
+    // row.  Any other report type is the shared-resources report.
+    for (const WCHAR* other : {OLESTR("Current Sessions"), OLESTR("Printers"), OLESTR("Open Files")})
         if (EqualsNoCase(m_strReportType, other)) return;
     GetShares();
 }

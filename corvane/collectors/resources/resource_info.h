@@ -15,11 +15,18 @@
 //   store_rows.cpp              what the four store operations share
 //   store_folder_rows.cpp       StoreFolderProperties, StoreFolderSecurity
 //   store_file_rows.cpp         StoreFileProperties, StoreFileSecurity
+//   replication_info.cpp        GetReplicationInfo: the export and import directories
+//   data_sources.cpp            GetAllSystemDSN, GetAllUserDSN: the ODBC data sources
+//   scheduled_tasks.cpp         GetScheduledTaskInfo: the Task Scheduler's work items
 #pragma once
 
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
+#include "corvane/database/my_database.h"
+#include "platform/registry.h"
 #include "corvane/framework/base_info.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/server/imirelinfo.h"
@@ -29,6 +36,8 @@ namespace corvane {
 
 class CRemoteRegKey;
 class DirectoryListing;
+class NetEnumeration;
+class ReportRow;
 struct SecurityColumns;
 class WalkTable;
 class WalkTables;
@@ -106,6 +115,21 @@ public:
                             double serial);
     int StoreFileSecurity(const WString& name, const WString& path, const ObjectPermissions& lists);
 
+    // ---- Replication, data sources and scheduled tasks ----
+
+    // The export directories, then (while no error was reported in the run)
+    // the import directories, into tblReplications.
+    void GetReplicationInfo();
+    void WriteReplExportInfo(const WString& server);
+    void WriteReplImportInfo(const WString& server);
+    // The machine's and the current user's ODBC data sources into tblDSN.
+    void GetAllSystemDSN();
+    void GetAllUserDSN();
+    // The server's scheduled tasks into tblScheduledTasks.
+    void GetScheduledTaskInfo();
+    // The text of a task's status (GetStatus) as tblScheduledTasks writes it.
+    static void GetTaskStatusText(HRESULT status, WString& text);
+
     // Set only by the folder/file preparation: reports that do not come
     // through it have no share list.
     std::optional<WString> m_strShareList;
@@ -158,6 +182,19 @@ private:
     // (anything but ERROR_NO_MORE_FILES ending it) is reported
     // ("<operation>-3", `item`), so the folder never reads as complete.
     void ReportListingCutShort(const DirectoryListing& listing, const WString& item, const WCHAR* operation);
+
+    // The rows of a replication list read to its end; `rowAt(i, row)` fills
+    // record i's row and answers its directory name.
+    void WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
+                              const std::function<WString(DWORD, ReportRow&)>& rowAt);
+    // tblDSN for one step: opened with the first row, reported once when it
+    // cannot be.
+    struct DataSourceTable {
+        MyDatabase database;
+        bool missing = false;
+    };
+    LONG ListDataSources(HKEY root, const WCHAR* branch, std::initializer_list<const WCHAR*> driverBranches,
+                         const WCHAR* dsnType, const WCHAR* area, DataSourceTable& table);
 
     // The tables of the share being walked (kept open across its rows);
     // null outside a walk, when every store operation opens its own.

@@ -106,7 +106,7 @@ void ReadComputer(const Node& node, Build& build)
                          "architecture", "systemRoot", "sid", "accounts", "access", "faults", "registry",
                          "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
                          "eventLogs", "savedLogs", "messageFiles", "tasks", "policy", "securityOptions",
-                         "ipsecPolicies"});
+                         "ipsecPolicies", "replication", "dataSources"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -156,6 +156,7 @@ void ReadComputer(const Node& node, Build& build)
     if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
     std::vector<RegistryLayer> layers = ReadPolicyKeys(fields);
     if (computer.shares) layers.push_back(SharesRegistryLayer(*computer.shares, fields.Required("shares").path));
+    if (auto sources = fields.Get("dataSources")) layers.push_back(DataSourcesRegistryLayer(*sources, computer));
     computer.registry =
         ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build, layers);
     computer.eventLogs =
@@ -163,6 +164,7 @@ void ReadComputer(const Node& node, Build& build)
     if (auto files = fields.Get("messageFiles"))
         computer.messageFiles = ReadMessageFiles(*files, computer, fields.Has("files"), build);
     if (auto tasks = fields.Get("tasks")) computer.tasks = ReadTasks(*tasks, build);
+    if (auto replication = fields.Get("replication")) computer.replication = ReadReplication(*replication, network);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

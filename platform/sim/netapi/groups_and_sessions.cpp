@@ -1,6 +1,6 @@
-// Sessions, open files and replication.  These come with their own
-// sections of the description; until then a computer reached has none of
-// them.  (Groups: groups.cpp.)
+// Sessions and open files.  These come with their own sections of the
+// description; until then a computer reached has none of them.  (Groups:
+// groups.cpp; replication: replication.cpp.)
 #include "enumerate.h"
 
 namespace {
@@ -38,20 +38,4 @@ NET_API_STATUS NetFileEnum(LMSTR servername, LMSTR basepath, LMSTR username, DWO
     (void)prefmaxlen;
     if (level != 2 && level != 3) return ERROR_INVALID_LEVEL;
     return EmptyList(servername, "NetFileEnum", bufptr, entriesread, totalentries, resume_handle);
-}
-
-NET_API_STATUS NetReplExportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
-                                    LPDWORD entriesread, LPDWORD totalentries, LPDWORD resumehandle)
-{
-    (void)prefmaxlen;
-    if (level > 2) return ERROR_INVALID_LEVEL;
-    return EmptyList(servername, "NetReplExportDirEnum", bufptr, entriesread, totalentries, resumehandle);
-}
-
-NET_API_STATUS NetReplImportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
-                                    LPDWORD entriesread, LPDWORD totalentries, LPDWORD resumehandle)
-{
-    (void)prefmaxlen;
-    if (level > 1) return ERROR_INVALID_LEVEL;
-    return EmptyList(servername, "NetReplImportDirEnum", bufptr, entriesread, totalentries, resumehandle);
 }
