@@ -756,7 +756,8 @@ namespace {
 // `fields` (a JSON object) merged into `entry`.
 Json WithFields(Json entry, const std::string& fields)
 {
-    for (const auto& [name, value] : Json::parse(fields).items()) entry[name] = value;
+    const Json more = Json::parse(fields);
+    for (const auto& [name, value] : more.items()) entry[name] = value;
     return entry;
 }
 
