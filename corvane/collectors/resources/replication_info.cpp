@@ -6,7 +6,9 @@
 // Each list is read to its end through the resume handle: a server may
 // answer ERROR_MORE_DATA with part of it even when asked for everything.
 // The import directories are listed only while no error has been reported
-// in the run, so a server that refused its export list is not asked again.
+// in the run, so a server that refused its export list is not asked again;
+// an export row the database refused is reported, but does not keep the
+// import directories from the report.
 #include "corvane/collectors/resources/resource_info.h"
 #include "corvane/database/walk_table.h"
 #include "corvane/framework/error_message.h"
@@ -83,14 +85,14 @@ void ResourceInfo::GetReplicationInfo()
 {
     try {
         const WString server = m_strServerName;
-        WriteReplExportInfo(server);
-        if (m_bErrorFlag == 0) WriteReplImportInfo(server);
+        const LONG errorsBefore = m_bErrorFlag;
+        if (WriteReplExportInfo(server) && errorsBefore == 0) WriteReplImportInfo(server);
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("GetReplicationInfo"), kReplicationItem);
     }
 }
 
-void ResourceInfo::WriteReplExportInfo(const WString& server)
+bool ResourceInfo::WriteReplExportInfo(const WString& server)
 {
     NetEnumeration exports(ReplicationList(server, true));
     try {
@@ -100,18 +102,19 @@ void ResourceInfo::WriteReplExportInfo(const WString& server)
         // Access denied: the computer is connected once with the current logon.
         if (!AnsweredAfterReconnect(*this, exports, nullptr, nullptr, m_pProgressDlg->GetSafeHwnd(),
                                     {kReplicationItem, OLESTR("WriteReplExportInfo")}))
-            return;
+            return false;
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("WriteReplExportInto-1"), kReplicationItem);
-        return;
+        return false;
     }
     try {
-        WriteReplicationRows(exports, OLESTR("WriteReplExportInfo-1"), [&](DWORD i, ReportRow& row) {
+        return WriteReplicationRows(exports, OLESTR("WriteReplExportInfo-1"), [&](DWORD i, ReportRow& row) {
             ExportRow(m_strServerName, exports.At<REPL_EDIR_INFO_2>(i), row);
             return TextOf(exports.At<REPL_EDIR_INFO_2>(i).rped2_dirname);
         });
     } catch (...) {
         SetExceptionMessage(*this, OLESTR("WriteReplExportInfo-2"), kReplicationItem);
+        return false;
     }
 }
 
@@ -141,16 +144,16 @@ void ResourceInfo::WriteReplImportInfo(const WString& server)
     }
 }
 
-void ResourceInfo::WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
+bool ResourceInfo::WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
                                         const std::function<WString(DWORD, ReportRow&)>& rowAt)
 {
-    if (!listing.HasRecords() && listing.Status() == NERR_Success) return;  // no directory
+    if (!listing.HasRecords() && listing.Status() == NERR_Success) return true;  // no directory
     m_pProgressDlg->SetRange(static_cast<LONG>(listing.Total()));
     m_pProgressDlg->EnableCancel(TRUE);
     WalkTable table(kTable, OLESTR("Select * from tblReplications where 1=2"));
     LONG position = 0;
     bool tableMissing = false;
-    ReadAllBatches(*this, listing, kReplicationItem, failureStep, [&] {
+    const NET_API_STATUS ended = listing.ForEachBatch([&] { return m_bRunning && !tableMissing; }, [&] {
         for (DWORD i = 0; m_bRunning && !tableMissing && i < listing.Read(); ++i, ++position) {
             ReportRow row;
             const WString directory = rowAt(i, row);
@@ -165,6 +168,13 @@ void ResourceInfo::WriteReplicationRows(NetEnumeration& listing, const WCHAR* fa
             m_pProgressDlg->SetPos(position);
         }
     });
+    if (ended != NERR_Success) {
+        // A later batch that failed: the rows before it are kept.
+        m_dwLastStatus = ended;
+        SetErrorMessage(*this, ended, kReplicationItem, failureStep, 0, WString());
+        return false;
+    }
+    return !tableMissing;
 }
 
 }  // namespace corvane

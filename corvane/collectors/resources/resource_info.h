@@ -120,7 +120,8 @@ public:
     // The export directories, then (while no error was reported in the run)
     // the import directories, into tblReplications.
     void GetReplicationInfo();
-    void WriteReplExportInfo(const WString& server);
+    // False when the list could not be read (or written) to its end, reported.
+    bool WriteReplExportInfo(const WString& server);
     void WriteReplImportInfo(const WString& server);
     // The machine's and the current user's ODBC data sources into tblDSN.
     void GetAllSystemDSN();
@@ -184,8 +185,9 @@ private:
     void ReportListingCutShort(const DirectoryListing& listing, const WString& item, const WCHAR* operation);
 
     // The rows of a replication list read to its end; `rowAt(i, row)` fills
-    // record i's row and answers its directory name.
-    void WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
+    // record i's row and answers its directory name.  False after a later
+    // batch failed or the table could not be opened (both reported).
+    bool WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
                               const std::function<WString(DWORD, ReportRow&)>& rowAt);
     // tblDSN for one step: opened with the first row, reported once when it
     // cannot be.
