@@ -59,6 +59,22 @@ struct NetworkBuilder::State {
         if (calls) fault["calls"] = calls;
         target["faults"].push_back(std::move(fault));
     }
+    // One more entry of the current computer's `section` list `list`, the
+    // JSON object `fields` merged into it.
+    void AddSectionEntry(const char* call, const char* section, const std::string& list, Json entry,
+                         const std::string& fields)
+    {
+        Json& target = CurrentComputer(call);
+        if (!target.contains(section)) target[section] = Json::object();
+        Json& owner = target[section];
+        if (!owner.contains(list)) owner[list] = Json::array();
+        const Json more = Json::parse(fields);
+        for (const auto& [name, value] : more.items()) entry[name] = value;
+        owner[list].push_back(std::move(entry));
+        // The computer's object may have moved its members.
+        key = nullptr;
+        object = nullptr;
+    }
     Json& Access(const char* call)
     {
         Json& target = CurrentComputer(call);
@@ -751,71 +767,34 @@ NetworkBuilder& NetworkBuilder::DeniesShareSecurityUntilConnected(const std::str
 
 // ---- Replication, data sources and scheduled tasks ----
 
-namespace {
-
-// `fields` (a JSON object) merged into `entry`.
-Json WithFields(Json entry, const std::string& fields)
-{
-    const Json more = Json::parse(fields);
-    for (const auto& [name, value] : more.items()) entry[name] = value;
-    return entry;
-}
-
-// The list `list` of the current computer's object member `section`, created when missing.
-Json& SectionList(Json& computer, const char* section, const char* list)
-{
-    if (!computer.contains(section)) computer[section] = Json::object();
-    Json& owner = computer[section];
-    if (!owner.contains(list)) owner[list] = Json::array();
-    return owner[list];
-}
-
-}  // namespace
-
 NetworkBuilder& NetworkBuilder::ReplicationExport(const std::string& directory, const std::string& fields)
 {
-    Json& computer = m_state->CurrentComputer("ReplicationExport");
-    SectionList(computer, "replication", "exports").push_back(WithFields({{"directory", directory}}, fields));
-    m_state->key = nullptr;
-    m_state->object = nullptr;
+    m_state->AddSectionEntry("ReplicationExport", "replication", "exports", {{"directory", directory}}, fields);
     return *this;
 }
 
 NetworkBuilder& NetworkBuilder::ReplicationImport(const std::string& directory, const std::string& fields)
 {
-    Json& computer = m_state->CurrentComputer("ReplicationImport");
-    SectionList(computer, "replication", "imports").push_back(WithFields({{"directory", directory}}, fields));
-    m_state->key = nullptr;
-    m_state->object = nullptr;
+    m_state->AddSectionEntry("ReplicationImport", "replication", "imports", {{"directory", directory}}, fields);
     return *this;
 }
 
 NetworkBuilder& NetworkBuilder::DataSource(const std::string& kind, const std::string& name, const std::string& driver,
                                            const std::string& fields)
 {
-    Json& computer = m_state->CurrentComputer("DataSource");
-    SectionList(computer, "dataSources", kind.c_str())
-        .push_back(WithFields({{"name", name}, {"driver", driver}}, fields));
-    m_state->key = nullptr;
-    m_state->object = nullptr;
+    m_state->AddSectionEntry("DataSource", "dataSources", kind, {{"name", name}, {"driver", driver}}, fields);
     return *this;
 }
 
 NetworkBuilder& NetworkBuilder::OdbcDriver(const std::string& name, const std::string& fields)
 {
-    Json& computer = m_state->CurrentComputer("OdbcDriver");
-    SectionList(computer, "dataSources", "drivers").push_back(WithFields({{"name", name}}, fields));
-    m_state->key = nullptr;
-    m_state->object = nullptr;
+    m_state->AddSectionEntry("OdbcDriver", "dataSources", "drivers", {{"name", name}}, fields);
     return *this;
 }
 
 NetworkBuilder& NetworkBuilder::Task(const std::string& name, const std::string& fields)
 {
-    Json& computer = m_state->CurrentComputer("Task");
-    SectionList(computer, "tasks", "jobs").push_back(WithFields({{"name", name}}, fields));
-    m_state->key = nullptr;
-    m_state->object = nullptr;
+    m_state->AddSectionEntry("Task", "tasks", "jobs", {{"name", name}}, fields);
     return *this;
 }
 

@@ -102,42 +102,46 @@ LONG ResourceInfo::ListDataSources(HKEY root, const WCHAR* branch, std::initiali
     return opened;
 }
 
+void ResourceInfo::DataSourceStep(const WCHAR* kind, const WCHAR* operation, const WCHAR* area,
+                                  const std::function<void(DataSourceTable&)>& lists)
+{
+    DataSourceTable table;
+    try {
+        m_strMessage = OLESTR("Collecting ") + TextOf(kind) + OLESTR(" DSN details for '") + m_strServerName +
+                       OLESTR("'...");
+        m_pProgressDlg->SetStatusText(m_strMessage);
+        lists(table);
+    } catch (...) {
+        SetExceptionMessage(*this, operation, area);
+    }
+    table.database.Close();
+}
+
 void ResourceInfo::GetAllSystemDSN()
 {
     const WCHAR kArea[] = OLESTR("Data sources");
-    DataSourceTable table;
-    try {
-        m_strMessage = OLESTR("Collecting System DSN details for '") + m_strServerName + OLESTR("'...");
-        m_pProgressDlg->SetStatusText(m_strMessage);
+    DataSourceStep(OLESTR("System"), OLESTR("GetAllSystemDSN"), kArea, [&](DataSourceTable& table) {
         // A list that cannot be opened is not reported here (the connection
         // failures are in the log); only a computer whose own list is
         // missing or read is asked for its 32-bit programs' list.
-        const LONG own = ListDataSources(HKEY_LOCAL_MACHINE, kMachineBranch, {kMachineBranch}, OLESTR("System"),
-                                         kArea, table);
+        const LONG own =
+            ListDataSources(HKEY_LOCAL_MACHINE, kMachineBranch, {kMachineBranch}, OLESTR("System"), kArea, table);
         if ((own == ERROR_SUCCESS || own == ERROR_FILE_NOT_FOUND) && !table.missing)
             ListDataSources(HKEY_LOCAL_MACHINE, kMachine32Branch, {kMachine32Branch}, OLESTR("System"), kArea, table);
-    } catch (...) {
-        SetExceptionMessage(*this, OLESTR("GetAllSystemDSN"), kArea);
-    }
-    table.database.Close();
+    });
 }
 
 void ResourceInfo::GetAllUserDSN()
 {
     const WCHAR kArea[] = OLESTR("Data sources.");
-    DataSourceTable table;
-    try {
-        m_strMessage = OLESTR("Collecting User DSN details for '") + m_strServerName + OLESTR("'...");
-        m_pProgressDlg->SetStatusText(m_strMessage);
+    DataSourceStep(OLESTR("User"), OLESTR("GetAllUserDSN"), kArea, [&](DataSourceTable& table) {
         const LONG opened = ListDataSources(HKEY_CURRENT_USER, kUserBranch, {kMachineBranch, kMachine32Branch},
                                             OLESTR("User"), kArea, table);
         // No user data-source list at all is no failure.
         if (opened != ERROR_SUCCESS && opened != ERROR_FILE_NOT_FOUND)
-            SetErrorMessage(*this, static_cast<DWORD>(opened), OLESTR("User DSN"), OLESTR("GetAllUserDSN"), 0, WString());
-    } catch (...) {
-        SetExceptionMessage(*this, OLESTR("GetAllUserDSN"), kArea);
-    }
-    table.database.Close();
+            SetErrorMessage(*this, static_cast<DWORD>(opened), OLESTR("User DSN"), OLESTR("GetAllUserDSN"), 0,
+                            WString());
+    });
 }
 
 }  // namespace corvane

@@ -195,6 +195,11 @@ private:
         MyDatabase database;
         bool missing = false;
     };
+    // GetAllSystemDSN and GetAllUserDSN: the progress text for `kind`
+    // ("System", "User"), `lists` with the step's table, an exception
+    // reported for `operation` in `area`, the table closed.
+    void DataSourceStep(const WCHAR* kind, const WCHAR* operation, const WCHAR* area,
+                        const std::function<void(DataSourceTable&)>& lists);
     LONG ListDataSources(HKEY root, const WCHAR* branch, std::initializer_list<const WCHAR*> driverBranches,
                          const WCHAR* dsnType, const WCHAR* area, DataSourceTable& table);
 

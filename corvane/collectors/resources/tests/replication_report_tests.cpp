@@ -181,3 +181,22 @@ TEST_F(ReplicationReport, ATableThatCannotBeOpenedIsReportedOnce)
 }
 
 }  // namespace
+
+namespace {
+
+// The three reports always write to the database file, whatever IsMDB says.
+TEST_F(ReplicationReport, EveryReportOfThisKindWritesToTheFileInHostRecordsetModeToo)
+{
+    InstallReplicator([](sim::NetworkBuilder& network) {
+        network.Computer("APP").DataSource("system", "Ledger", "SQL Server").Task("Backup");
+    });
+    PutNumber(OLESTR("IsMDB"), 0);
+    Run("DC01", "Replication");
+    Run("APP", "Data Sources");
+    Run("APP", "Scheduled Tasks");
+    EXPECT_EQ(ReplicationRows().size(), 6u);
+    EXPECT_EQ(Query(R"(select "DSN Name" from tblDSN)"), (Rows{{"Ledger"}}));
+    EXPECT_EQ(Query(R"(select "Task Name" from tblScheduledTasks)"), (Rows{{"Backup.job"}}));
+}
+
+}  // namespace
