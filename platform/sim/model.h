@@ -8,8 +8,7 @@
 // Each family keeps its per-computer state behind its own pointer, null when
 // the description holds nothing of that kind, so a large network of plain
 // computers costs little.  Families still to come (printers, sessions, open
-// files, replication, data sources) each add one such pointer to Computer
-// and one loader section.
+// files) each add one such pointer to Computer and one loader section.
 #pragma once
 
 #include <array>

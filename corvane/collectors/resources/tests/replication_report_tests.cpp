@@ -3,6 +3,7 @@
 // checked in tblReplications, tblError, tblStatus and the error log.
 #include <gmock/gmock.h>
 
+#include "corvane/framework/testing/cancel_on_status.h"
 #include "resource_type_report_fixture.h"
 
 namespace {
@@ -183,6 +184,18 @@ TEST_F(ReplicationReport, ATableThatCannotBeOpenedIsReportedOnce)
 }  // namespace
 
 namespace {
+
+// Cancel pressed as the import directories are asked for: none is written.
+TEST_F(ReplicationReport, CancelStopsTheImportRows)
+{
+    InstallReplicator();
+    corvane_test::CancelOnStatus cancel(OLESTR("Collecting import replication details"));
+    winui::Display* previous = winui::SetDisplay(&cancel);
+    Run("DC01", "Replication");
+    winui::SetDisplay(previous);
+    EXPECT_THAT(Column(ReplicationRows(), 1), ElementsAre("Export", "Export", "Export"));
+    EXPECT_THAT(Column(StatusRows(), 2), ElementsAre("C"));
+}
 
 // The three reports always write to the database file, whatever IsMDB says.
 TEST_F(ReplicationReport, EveryReportOfThisKindWritesToTheFileInHostRecordsetModeToo)
