@@ -70,10 +70,17 @@ NET_API_STATUS List(const Target& target, DWORD level, const std::vector<Entry>&
         [level](const Entry& entry) { return Bytes(level, entry); }, fill);
 }
 
-const Replication& ReplicationOf(const Target& target)
+// The start both calls share: the out values emptied, the level checked
+// (up to `highest`), the computer reached; its directories, or none.
+NET_API_STATUS Begin(const WCHAR* server, const char* operation, DWORD level, DWORD highest, LPBYTE* bufptr,
+                     LPDWORD entriesread, LPDWORD totalentries, Target& target, const Replication*& replication)
 {
     static const Replication none;
-    return target.computer->replication ? *target.computer->replication : none;
+    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
+    if (level > highest) return ERROR_INVALID_LEVEL;
+    if (DWORD status = Reach(server, operation, target, true)) return status;
+    replication = target.computer->replication ? target.computer->replication.get() : &none;
+    return NERR_Success;
 }
 
 }  // namespace
@@ -81,11 +88,12 @@ const Replication& ReplicationOf(const Target& target)
 NET_API_STATUS NetReplExportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
                                     LPDWORD entriesread, LPDWORD totalentries, LPDWORD resumehandle)
 {
-    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
-    if (level > 2) return ERROR_INVALID_LEVEL;
     Target target;
-    if (DWORD status = Reach(servername, "NetReplExportDirEnum", target, true)) return status;
-    const auto& exports = ReplicationOf(target).exports;
+    const Replication* replication = nullptr;
+    if (NET_API_STATUS status = Begin(servername, "NetReplExportDirEnum", level, 2, bufptr, entriesread, totalentries,
+                                      target, replication))
+        return status;
+    const auto& exports = replication->exports;
     switch (level) {
         case 0:
             return List(target, level, exports, prefmaxlen, bufptr, entriesread, totalentries, resumehandle,
@@ -102,11 +110,12 @@ NET_API_STATUS NetReplExportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* buf
 NET_API_STATUS NetReplImportDirEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
                                     LPDWORD entriesread, LPDWORD totalentries, LPDWORD resumehandle)
 {
-    if (NET_API_STATUS status = StartEnumeration(bufptr, entriesread, totalentries)) return status;
-    if (level > 1) return ERROR_INVALID_LEVEL;
     Target target;
-    if (DWORD status = Reach(servername, "NetReplImportDirEnum", target, true)) return status;
-    const auto& imports = ReplicationOf(target).imports;
+    const Replication* replication = nullptr;
+    if (NET_API_STATUS status = Begin(servername, "NetReplImportDirEnum", level, 1, bufptr, entriesread, totalentries,
+                                      target, replication))
+        return status;
+    const auto& imports = replication->imports;
     if (level == 0)
         return List(target, level, imports, prefmaxlen, bufptr, entriesread, totalentries, resumehandle,
                     FillImport<REPL_IDIR_INFO_0>);
