@@ -6,6 +6,7 @@
 #include "brindle/trigger_fill.h"
 #include "brindle/variant_values.h"
 #include "platform/handles.h"
+#include "platform/work_item_names.h"
 
 namespace brindle {
 namespace {
@@ -26,27 +27,9 @@ bool IsSystemAccount(BSTR user)
     return true;
 }
 
-// One batch of names from IEnumWorkItems::Next: the array and each name
-// in it are the task allocator's, freed however the batch's work ends.
-class NameBatch {
-public:
-    NameBatch() = default;
-    NameBatch(const NameBatch&) = delete;
-    NameBatch& operator=(const NameBatch&) = delete;
-    ~NameBatch()
-    {
-        if (m_names)
-            for (ULONG i = 0; i < m_fetched; ++i) CoTaskMemFree(m_names.get()[i]);
-    }
-    LPWSTR** put() { return m_names.put(); }
-    ULONG* fetched() { return &m_fetched; }
-    LPWSTR* names() const { return m_names.get(); }
-    ULONG count() const { return m_names ? m_fetched : 0; }
-
-private:
-    platform::TaskMemory<LPWSTR> m_names;
-    ULONG m_fetched = 0;
-};
+// One batch of names from IEnumWorkItems::Next, freed however the batch's
+// work ends.
+using NameBatch = platform::WorkItemNames;
 
 // Takes the batches of names of one enumeration: `each` sees each batch.
 template <class Each>

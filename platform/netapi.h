@@ -462,6 +462,23 @@ PLATFORM_API NET_API_STATUS NetFileEnum(LMSTR servername, LMSTR basepath, LMSTR 
 #define REPL_EXTENT_FILE 1
 #define REPL_EXTENT_TREE 2
 
+#define REPL_STATE_OK 0
+#define REPL_STATE_NO_MASTER 1
+#define REPL_STATE_NO_SYNC 2
+#define REPL_STATE_NEVER_REPLICATED 3
+
+struct REPL_EDIR_INFO_0 {
+    LPWSTR rped0_dirname;
+};
+typedef REPL_EDIR_INFO_0* LPREPL_EDIR_INFO_0;
+
+struct REPL_EDIR_INFO_1 {
+    LPWSTR rped1_dirname;
+    DWORD rped1_integrity;
+    DWORD rped1_extent;
+};
+typedef REPL_EDIR_INFO_1* LPREPL_EDIR_INFO_1;
+
 struct REPL_EDIR_INFO_2 {
     LPWSTR rped2_dirname;
     DWORD rped2_integrity;
@@ -471,6 +488,11 @@ struct REPL_EDIR_INFO_2 {
 };
 typedef REPL_EDIR_INFO_2* PREPL_EDIR_INFO_2;
 typedef REPL_EDIR_INFO_2* LPREPL_EDIR_INFO_2;
+
+struct REPL_IDIR_INFO_0 {
+    LPWSTR rpid0_dirname;
+};
+typedef REPL_IDIR_INFO_0* LPREPL_IDIR_INFO_0;
 
 struct REPL_IDIR_INFO_1 {
     LPWSTR rpid1_dirname;

@@ -474,3 +474,28 @@ show "$host" --network "$network" call Corvane.MirelInfo --put ErrorLogFileName=
   --put "rsSQLConnct=recordset:$lists_db:Select * from tblPrinter where 1=2" \
   GetResourceDetails CORPFS01 "" "" Printers unused.mdb
 lrows 'select "Host Name", "Printer Name", "Share Name" from tblPrinter'
+
+step "Replication, data sources and scheduled tasks: the NT 4 domain's replication directories, the ODBC data sources of CORPAPP01 (both registry views) and of this computer (with the user's), the scheduled tasks of CORPFS01, of CORPDC02 (whose scheduler is stopped) and of CORPSQL01 (which refuses the current logon)"
+other_db="$work/other-resources.mdb"
+show "$host" create-db "$other_db"
+cat > "$work/other-resources.txt" <<SCRIPT
+use Corvane.MirelInfo
+put ErrorLogFileName "$log"
+put IsMDB i4:1
+call GetResourceDetails NTPDC "" "" Replication "$other_db"
+call GetResourceDetails NTWKS01 "" "" Replication "$other_db"
+call GetResourceDetails CORPAPP01 "" "" "Data Sources" "$other_db"
+call GetResourceDetails ADMINWS "" "" "Data Sources" "$other_db"
+call GetResourceDetails CORPFS01 "" "" "Scheduled Tasks" "$other_db"
+call GetResourceDetails CORPDC02 "" "" "Scheduled Tasks" "$other_db"
+call GetResourceDetails CORPSQL01 "" "" "Scheduled Tasks" "$other_db"
+SCRIPT
+show cat "$work/other-resources.txt"
+show "$host" --network "$network" run "$work/other-resources.txt"
+orows() { printf '$ sqlite3 other-resources.mdb %q\n' "$1"; sqlite3 -header -column "$other_db" "$1"; }
+orows 'select * from tblReplications'
+orows 'select * from tblDSN'
+orows 'select "Host Name", "Task Name", "Application", "Run As", "Enabled", "Schedule Description",
+       "Next Run Time", "Last Run Time", "Last Result", replace("Status", char(10), "") as "Status" from tblScheduledTasks'
+orows 'select * from tblStatus'
+orows 'select * from tblError'

@@ -59,6 +59,22 @@ struct NetworkBuilder::State {
         if (calls) fault["calls"] = calls;
         target["faults"].push_back(std::move(fault));
     }
+    // One more entry of the current computer's `section` list `list`, the
+    // JSON object `fields` merged into it.
+    void AddSectionEntry(const char* call, const char* section, const std::string& list, Json entry,
+                         const std::string& fields)
+    {
+        Json& target = CurrentComputer(call);
+        if (!target.contains(section)) target[section] = Json::object();
+        Json& owner = target[section];
+        if (!owner.contains(list)) owner[list] = Json::array();
+        const Json more = Json::parse(fields);
+        for (const auto& [name, value] : more.items()) entry[name] = value;
+        owner[list].push_back(std::move(entry));
+        // The computer's object may have moved its members.
+        key = nullptr;
+        object = nullptr;
+    }
     Json& Access(const char* call)
     {
         Json& target = CurrentComputer(call);
@@ -791,6 +807,49 @@ NetworkBuilder& NetworkBuilder::OpenFile(const std::string& path, const OpenFile
     if (options.id) file["id"] = options.id;
     computer["openFiles"].push_back(std::move(file));
     m_state->key = nullptr;
+    return *this;
+}
+
+// ---- Replication, data sources and scheduled tasks ----
+
+NetworkBuilder& NetworkBuilder::ReplicationExport(const std::string& directory, const std::string& fields)
+{
+    m_state->AddSectionEntry("ReplicationExport", "replication", "exports", {{"directory", directory}}, fields);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::ReplicationImport(const std::string& directory, const std::string& fields)
+{
+    m_state->AddSectionEntry("ReplicationImport", "replication", "imports", {{"directory", directory}}, fields);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::DataSource(const std::string& kind, const std::string& name, const std::string& driver,
+                                           const std::string& fields)
+{
+    m_state->AddSectionEntry("DataSource", "dataSources", kind, {{"name", name}, {"driver", driver}}, fields);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::OdbcDriver(const std::string& name, const std::string& fields)
+{
+    m_state->AddSectionEntry("OdbcDriver", "dataSources", "drivers", {{"name", name}}, fields);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::Task(const std::string& name, const std::string& fields)
+{
+    m_state->AddSectionEntry("Task", "tasks", "jobs", {{"name", name}}, fields);
+    return *this;
+}
+
+NetworkBuilder& NetworkBuilder::TaskScheduler(const std::string& state)
+{
+    Json& computer = m_state->CurrentComputer("TaskScheduler");
+    if (!computer.contains("tasks")) computer["tasks"] = Json::object();
+    computer["tasks"]["scheduler"] = state;
+    m_state->key = nullptr;
+    m_state->object = nullptr;
     return *this;
 }
 

@@ -7,8 +7,7 @@
 //
 // Each family keeps its per-computer state behind its own pointer, null when
 // the description holds nothing of that kind, so a large network of plain
-// computers costs little.  Families still to come (printers, sessions, open
-// files, replication, data sources) each add one such pointer to Computer
+// computers costs little.  A new family adds one such pointer to Computer
 // and one loader section.
 #pragma once
 
@@ -280,6 +279,32 @@ struct OpenFile {
     uint32_t permissions = 0;  // PERM_FILE_ bits
 };
 
+// ---- Directory replication ----
+// The directories a computer exports to its replication partners and those
+// it imports from a master (NetReplExportDirEnum, NetReplImportDirEnum).
+// Times are seconds since 1970 (UTC), 0 for none.
+struct ReplicationExport {
+    const WString* directory = nullptr;
+    uint32_t integrity = REPL_INTEGRITY_FILE;
+    uint32_t extent = REPL_EXTENT_TREE;
+    uint32_t lockCount = 0;
+    uint32_t lockTime = 0;
+};
+
+struct ReplicationImport {
+    const WString* directory = nullptr;
+    uint32_t state = 0;               // REPL_STATE_OK ...
+    const WString* master = nullptr;  // null: no master known
+    uint32_t lastUpdate = 0;
+    uint32_t lockCount = 0;
+    uint32_t lockTime = 0;
+};
+
+struct Replication {
+    std::vector<ReplicationExport> exports;  // in the order described
+    std::vector<ReplicationImport> imports;
+};
+
 // ---- Computers, domains, the logon ----
 enum class Architecture : uint8_t { X86, Amd64, Ia64 };
 
@@ -308,6 +333,7 @@ struct Computer {
     std::unique_ptr<std::vector<Share>> shares;   // in the order described
     std::unique_ptr<std::vector<Service>> services;  // in the order described
     std::unique_ptr<std::vector<RasConnection>> rasConnections;  // active connections, in the order described
+    std::unique_ptr<Replication> replication;  // null: no replication directories
 
     // Its event logs and saved log files, and the message DLLs it holds.
     std::shared_ptr<const EventLogSet> eventLogs;

@@ -327,6 +327,25 @@ public:
     NetworkBuilder& Printer(const std::string& name, const PrinterOptions& options = {});
     NetworkBuilder& Session(const std::string& client, const SessionOptions& options = {});
     NetworkBuilder& OpenFile(const std::string& path, const OpenFileOptions& options = {});
+    // ---- Replication, data sources and scheduled tasks of the current computer ----
+    // A directory it exports or imports; `fields` its other fields as a
+    // JSON object ("integrity", "extent", "lockCount", "lockTime"; "state",
+    // "master", "lastUpdate"):
+    //   .ReplicationExport("Scripts", R"({"integrity": "tree", "lockCount": 1})")
+    NetworkBuilder& ReplicationExport(const std::string& directory, const std::string& fields = "{}");
+    NetworkBuilder& ReplicationImport(const std::string& directory, const std::string& fields = "{}");
+    // An ODBC data source, `kind` "system" or "user", naming `driver`;
+    // `fields` "description", "values", "view" ("32-bit"):
+    //   .DataSource("system", "Payroll", "SQL Server", R"({"description": "Payroll ledger"})")
+    NetworkBuilder& DataSource(const std::string& kind, const std::string& name, const std::string& driver,
+                               const std::string& fields = "{}");
+    // An installed ODBC driver; `fields` "version", "file", "setup", "view".
+    NetworkBuilder& OdbcDriver(const std::string& name, const std::string& fields = "{}");
+    // A job file of its Tasks folder, `fields` as "tasks" describes a job
+    // ("application", "flags", "triggers" ...); TaskScheduler sets the
+    // scheduler's state ("running", "stopped", "not installed").
+    NetworkBuilder& Task(const std::string& name, const std::string& fields = "{}");
+    NetworkBuilder& TaskScheduler(const std::string& state);
 
     // The description written so far (JSON text).
     std::string Description() const;

@@ -64,6 +64,7 @@ constexpr std::string_view kOperations[] = {
     "ITaskScheduler::SetTargetComputer",
     "ITaskScheduler::Enum",
     "ITaskScheduler::Activate",
+    "IEnumWorkItems::Next",
     "ITaskScheduler::NewWorkItem",
     "ITaskScheduler::AddWorkItem",
     "ITaskScheduler::Delete",

@@ -64,11 +64,14 @@ void ResourceInfo::RunResourceReport()
     if (EqualsNoCase(m_strReportType, OLESTR("Current Sessions"))) return GetSessionInfo();
     if (EqualsNoCase(m_strReportType, OLESTR("Printers"))) return GetPrinterInfo();
     if (EqualsNoCase(m_strReportType, OLESTR("Open Files"))) return GetOpenFilesInfo();
-    // "Replication", "Data Sources" and "Scheduled Tasks" come with their
-    // own parts of this collector; until then they write nothing but the
-    // status row.  Any other report type is the shared-resources report.
-    for (const WCHAR* other : {OLESTR("Replication"), OLESTR("Data Sources"), OLESTR("Scheduled Tasks")})
-        if (EqualsNoCase(m_strReportType, other)) return;
+    if (EqualsNoCase(m_strReportType, OLESTR("Replication"))) return GetReplicationInfo();
+    if (EqualsNoCase(m_strReportType, OLESTR("Data Sources"))) {
+        GetAllSystemDSN();
+        if (m_bRunning) GetAllUserDSN();
+        return;
+    }
+    if (EqualsNoCase(m_strReportType, OLESTR("Scheduled Tasks"))) return GetScheduledTaskInfo();
+    // Any other report type is the shared-resources report.
     GetShares();
 }
 

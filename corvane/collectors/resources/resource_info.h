@@ -20,12 +20,18 @@
 //   open_files_info.cpp         GetOpenFilesInfo: the open files into tblOpenFiles
 //   connect_after_denial.cpp    the connection those lists make after access denied
 //   resource_table.*            their table, in either output mode
+//   replication_info.cpp        GetReplicationInfo: the export and import directories
+//   data_sources.cpp            GetAllSystemDSN, GetAllUserDSN: the ODBC data sources
+//   scheduled_tasks.cpp         GetScheduledTaskInfo: the Task Scheduler's work items
 #pragma once
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
+#include "corvane/database/my_database.h"
+#include "platform/registry.h"
 #include "corvane/framework/base_info.h"
 #include "corvane/framework/error_message.h"
 #include "corvane/server/imirelinfo.h"
@@ -35,6 +41,8 @@ namespace corvane {
 
 class CRemoteRegKey;
 class DirectoryListing;
+class NetEnumeration;
+class ReportRow;
 struct SecurityColumns;
 class WalkTable;
 class WalkTables;
@@ -122,6 +130,22 @@ public:
                             double serial);
     int StoreFileSecurity(const WString& name, const WString& path, const ObjectPermissions& lists);
 
+    // ---- Replication, data sources and scheduled tasks ----
+
+    // The export directories, then (while no error was reported in the run)
+    // the import directories, into tblReplications.
+    void GetReplicationInfo();
+    // False when the list could not be read (or written) to its end, reported.
+    bool WriteReplExportInfo(const WString& server);
+    void WriteReplImportInfo(const WString& server);
+    // The machine's and the current user's ODBC data sources into tblDSN.
+    void GetAllSystemDSN();
+    void GetAllUserDSN();
+    // The server's scheduled tasks into tblScheduledTasks.
+    void GetScheduledTaskInfo();
+    // The text of a task's status (GetStatus) as tblScheduledTasks writes it.
+    static void GetTaskStatusText(HRESULT status, WString& text);
+
     // Set only by the folder/file preparation: reports that do not come
     // through it have no share list.
     std::optional<WString> m_strShareList;
@@ -182,6 +206,25 @@ private:
     // (anything but ERROR_NO_MORE_FILES ending it) is reported
     // ("<operation>-3", `item`), so the folder never reads as complete.
     void ReportListingCutShort(const DirectoryListing& listing, const WString& item, const WCHAR* operation);
+
+    // The rows of a replication list read to its end; `rowAt(i, row)` fills
+    // record i's row and answers its directory name.  False after a later
+    // batch failed or the table could not be opened (both reported).
+    bool WriteReplicationRows(NetEnumeration& listing, const WCHAR* failureStep,
+                              const std::function<WString(DWORD, ReportRow&)>& rowAt);
+    // tblDSN for one step: opened with the first row, reported once when it
+    // cannot be.
+    struct DataSourceTable {
+        MyDatabase database;
+        bool missing = false;
+    };
+    // GetAllSystemDSN and GetAllUserDSN: the progress text for `kind`
+    // ("System", "User"), `lists` with the step's table, an exception
+    // reported for `operation` in `area`, the table closed.
+    void DataSourceStep(const WCHAR* kind, const WCHAR* operation, const WCHAR* area,
+                        const std::function<void(DataSourceTable&)>& lists);
+    LONG ListDataSources(HKEY root, const WCHAR* branch, std::initializer_list<const WCHAR*> driverBranches,
+                         const WCHAR* dsnType, const WCHAR* area, DataSourceTable& table);
 
     // The tables of the share being walked (kept open across its rows);
     // null outside a walk, when every store operation opens its own.

@@ -107,7 +107,7 @@ void ReadComputer(const Node& node, Build& build)
                          "standardKeys", "services", "rasConnections", "builtinGroups", "rights", "files", "shares",
                          "eventLogs", "savedLogs", "messageFiles", "tasks", "policy", "securityOptions",
                          "ipsecPolicies",
-                         "printers", "sessions", "openFiles"});
+                         "printers", "sessions", "openFiles", "replication", "dataSources"});
     Network& network = *build.network;
     Computer computer;
     Node name = fields.Required("name");
@@ -157,6 +157,7 @@ void ReadComputer(const Node& node, Build& build)
     if (auto policy = fields.Get("policy")) computer.policy = ReadPolicy(*policy);
     std::vector<RegistryLayer> layers = ReadPolicyKeys(fields);
     if (computer.shares) layers.push_back(SharesRegistryLayer(*computer.shares, fields.Required("shares").path));
+    if (auto sources = fields.Get("dataSources")) layers.push_back(DataSourcesRegistryLayer(*sources, computer));
     computer.registry =
         ReadRegistry(fields.Get("registry"), fields.Bool("standardKeys", false), computer, build, layers);
     computer.eventLogs =
@@ -167,6 +168,7 @@ void ReadComputer(const Node& node, Build& build)
     if (auto printers = fields.Get("printers")) computer.printers = ReadPrinters(*printers, network);
     if (auto sessions = fields.Get("sessions")) computer.sessions = ReadSessions(*sessions, network);
     if (auto files = fields.Get("openFiles")) computer.openFiles = ReadOpenFiles(*files, network);
+    if (auto replication = fields.Get("replication")) computer.replication = ReadReplication(*replication, network);
 
     computer.index = index;
     network.computers.push_back(std::move(computer));

@@ -188,6 +188,13 @@ std::string LocalFileName(const Node& node, const Build& build);
 // A folder the description names, on this machine, in the same way.
 std::string LocalFolderName(const Node& node, const Build& build);
 
+// The computer's "replication": its export and import directories.
+std::unique_ptr<Replication> ReadReplication(const Node& node, Network& network);
+// The computer's "dataSources": its ODBC data sources and drivers as keys
+// of its registry (in the computer's view or the 32-bit one, and the
+// current user's), read from `node`.
+RegistryLayer DataSourcesRegistryLayer(const Node& node, const Computer& computer);
+
 // Shared readers.
 uint32_t ReadAddress(const Node& node);
 uint64_t ReadTime(const Node& node);  // ISO 8601 UTC -> FILETIME units

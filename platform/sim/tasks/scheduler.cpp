@@ -23,7 +23,12 @@ const WCHAR* const kErrorSource = u"Task Scheduler";
 
 class WorkItems : public IEnumWorkItems {
 public:
-    explicit WorkItems(std::vector<WString> names, size_t at = 0) : m_names(std::move(names)), m_at(at) {}
+    // `place` is the computer whose folder the names come from: the faults
+    // injected for its "IEnumWorkItems::Next" apply.
+    WorkItems(TaskPlace place, std::vector<WString> names, size_t at = 0)
+        : m_place(std::move(place)), m_names(std::move(names)), m_at(at)
+    {
+    }
 
     using Lock = std::lock_guard<std::mutex>;
 
@@ -38,6 +43,7 @@ public:
         if (!rgpwszNames || celt == 0 || (celt > 1 && !pceltFetched)) return E_INVALIDARG;
         *rgpwszNames = nullptr;
         if (pceltFetched) *pceltFetched = 0;
+        if (DWORD status = InjectedFault(*m_place.computer, "IEnumWorkItems::Next")) return FromStatus(status);
         Lock lock(m_mutex);
         const size_t count = std::min<size_t>(celt, m_names.size() - m_at);
         if (count == 0) return S_FALSE;
@@ -73,10 +79,12 @@ public:
         if (!ppEnumWorkItems) return E_INVALIDARG;
         Lock lock(m_mutex);
         return comrt::ComObject<WorkItems>::CreateInstance(IID_IEnumWorkItems,
-                                                           reinterpret_cast<void**>(ppEnumWorkItems), m_names, m_at);
+                                                           reinterpret_cast<void**>(ppEnumWorkItems), m_place, m_names,
+                                                           m_at);
     }
 
 private:
+    const TaskPlace m_place;
     const std::vector<WString> m_names;
     std::mutex m_mutex;
     size_t m_at;  // guarded by m_mutex
@@ -121,7 +129,7 @@ public:
         TaskPlace place;
         if (HRESULT hr = Reach(Target(), "ITaskScheduler::Enum", place); FAILED(hr)) return hr;
         return comrt::ComObject<WorkItems>::CreateInstance(IID_IEnumWorkItems, reinterpret_cast<void**>(ppEnumWorkItems),
-                                                           place.folder->Names());
+                                                           place, place.folder->Names());
     }
     STDMETHOD(Activate)(LPCWSTR pwszName, REFIID riid, IUnknown** ppUnk) override
     {
