@@ -1,0 +1,32 @@
+// What the samba backend offers the dispatch of the network family.  Calls
+// left null answer ERROR_NOT_SUPPORTED: NetLocalGroupGetMembers and
+// NetShareGetInfo (libnetapi answers them with that status against an AD
+// controller), NetSessionEnum and NetServerEnum's private client (not
+// exported by libnetapi), NetFileEnum and directory replication.
+#include "net_calls.h"
+#include "platform/sim/backend/calls.h"
+
+namespace {
+
+const sim::backend::NetapiCalls kCalls = [] {
+    sim::backend::NetapiCalls calls{};
+    calls.NetServerEnum = samba::ServerEnum;
+    calls.NetServerGetInfo = samba::ServerGetInfo;
+    calls.NetWkstaGetInfo = samba::WkstaGetInfo;
+    calls.NetGetDCName = samba::GetDCName;
+    calls.NetUserEnum = samba::UserEnum;
+    calls.NetUserGetInfo = samba::UserGetInfo;
+    calls.NetUserModalsGet = samba::UserModalsGet;
+    calls.NetLocalGroupEnum = samba::LocalGroupEnum;
+    calls.NetGroupEnum = samba::GroupEnum;
+    calls.NetGroupGetUsers = samba::GroupGetUsers;
+    calls.NetShareEnum = samba::ShareEnum;
+    return calls;
+}();
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::NetapiCalls* CorvaneBackendNetapiCalls()
+{
+    return &kCalls;
+}

@@ -1,0 +1,170 @@
+// Corvane's reports against a real Active Directory controller through the
+// samba backend, end to end through COM (created by ProgID, called by
+// name): the throwaway controller of fixture/samba-dc.sh, whose accounts,
+// groups, computers and policies these rows are checked against.  Run by
+// `samba-dc.sh run` (ctest: samba_dc.reports), which starts the controller,
+// runs this program in the client namespace with the backend chosen, and
+// takes everything down again; run otherwise, every test skips.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "corvane/collectors/domain/tests/domain_report_fixture.h"
+#include "platform/sim/backend.h"
+#include "platform/sim/network.h"
+
+namespace corvane_test {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+
+std::string Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+class DomainController : public DomainReport {
+protected:
+    void SetUp() override
+    {
+        if (Setting("CORVANE_SAMBA_SERVER").empty() || Setting("CORVANE_FIXTURE_DOMAIN").empty())
+            GTEST_SKIP() << "needs the Samba domain controller of platform/samba/fixture/samba-dc.sh: "
+                            "run through 'samba-dc.sh run' (ctest -R samba_dc)";
+        ASSERT_EQ(sim::SelectBackend("samba"), "");
+        setenv("TZ", "UTC", 1);
+        tzset();
+        DomainReport::SetUp();
+    }
+    void TearDown() override
+    {
+        if (IsSkipped()) return;
+        DomainReport::TearDown();
+        EXPECT_EQ(sim::OutstandingResources().netApiBuffers, 0u) << "network buffers left";
+    }
+
+    WString Domain() const { return FromUtf8(Setting("CORVANE_FIXTURE_DOMAIN")); }
+    WString Controller() const { return FromUtf8(Setting("CORVANE_FIXTURE_DC")); }
+    Rows Errors() const { return Query("select Src, ReportName, ErrorNumber, ErrorItemName from tblError order by rowid"); }
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& line : LogLines())
+            if (line.find(text) != std::string::npos) return true;
+        for (const std::string& line : LogLines()) std::cerr << "log: " << line << "\n";
+        return false;
+    }
+};
+
+TEST_F(DomainController, TheDomainListAndItsComputersComeFromTheComputerAccounts)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainList"), {Db()}), S_OK);
+    EXPECT_EQ(Query("select * from tblDomains"), (Rows{{"CORVTEST"}}));
+
+    VARIANT count{};
+    ASSERT_EQ(Call(OLESTR("GetComputersInDomain"), {Arg(Domain()), Db(), Unsigned(0)}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 3);
+    EXPECT_EQ(Query("select * from tblServers order by rowid"),
+              (Rows{{"CORVTEST", "DC1", "DC"}, {"CORVTEST", "WS01", "Member"}, {"CORVTEST", "WS02", "Member"}}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    // A domain the controller is not part of has no list.
+    ASSERT_EQ(Call(OLESTR("GetComputersInDomain"), {Arg(OLESTR("ELSEWHERE")), Db(), Unsigned(0)}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 0);
+    EXPECT_TRUE(Logged("-DomainInfo-GetComputersInDomain")) << "the failed list in the log";
+    EXPECT_TRUE(Logged("17e6\tSee NSE")) << "ERROR_NO_BROWSER_SERVERS_FOUND";
+}
+
+TEST_F(DomainController, UsersGeneralListsTheAccountsWithTheirDetails)
+{
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("General")), Db(), Arg(Domain())}), S_OK);
+    EXPECT_THAT(Query(R"(select "Host Name", "User Name", "Full Name", "Description", "Home Path", "Logon Script",
+                                "Account Disabled", "Account Locked", "Account Expiry"
+                         from tblUserMain order by rowid)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"\\\\DC1", "alice", "Alice Archer", "Accounts clerk", "\\\\dc1\\home\\alice",
+                                             "logon.cmd", "No", "No", "Never expires"},
+                    std::vector<std::string>{"\\\\DC1", "bob", "Bob Baker", "Night operator", "", "", "No", "No",
+                                             "Never expires"},
+                    std::vector<std::string>{"\\\\DC1", "carol", "Carol Cook", "", "", "", "Yes", "No",
+                                             "Never expires"},
+                }));
+    EXPECT_THAT(Query(R"(select "User Name" from tblUserMain)"),
+                IsSupersetOf({Rows::value_type{"Administrator"}, Rows::value_type{"Guest"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, UsersGroupsListsTheDomainGroupsWithTheirMembers)
+{
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("Groups")), Db(), Arg(Domain())}), S_OK);
+    const Rows global = Query(R"(select "Member of", "Group Type", "Membership Group Description", "Account Name"
+                                 from tblGroups where "Group Type" = 'Global' order by "Member of", "Account Name")");
+    EXPECT_THAT(global, IsSupersetOf({
+                            std::vector<std::string>{"Auditors", "Global", "Reads the audit trail", "alice"},
+                            std::vector<std::string>{"Auditors", "Global", "Reads the audit trail", "carol"},
+                            std::vector<std::string>{"Operators", "Global", "Runs the night jobs", "bob"},
+                            std::vector<std::string>{"Domain Admins", "Global",
+                                                     "Designated administrators of the domain", "Administrator"},
+                        }));
+    // The built-in aliases are listed; their members would need
+    // NetLocalGroupGetMembers, which the controller does not offer.
+    EXPECT_THAT(Query(R"(select "Member of", "Account Name" from tblGroups where "Group Type" = 'Local')"),
+                Contains(std::vector<std::string>{"Administrators", "None"}));
+    std::vector<std::string> traces;
+    for (const std::string& line : LogLines())
+        if (line.rfind("C ", 0) != 0) traces.push_back(line);
+    EXPECT_EQ(traces, (std::vector<std::string>{
+                          "Collecting users list for '\\\\DC1'...", "End User Collection List",
+                          "Collecting group details for '\\\\DC1'...", "End group details collection",
+                          "Collecting Local group details for '\\\\DC1'...", "End Local Group collection",
+                          "Collecting global group details for '\\\\DC1'...", "End Global Group collection"}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, PasswordAndLockoutPoliciesAreTheDomainsSettings)
+{
+    for (LPCOLESTR report : {OLESTR("Password"), OLESTR("Account Lockout")})
+        ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(Controller()), Arg(report), Db()}), S_OK);
+    EXPECT_EQ(Query(R"sql(select "Host Name", "Enforce password history (passwords remembered)",
+                                 "Maximum password age (days)", "Minimum password age (days)",
+                                 "Minimum password length (characters)" from tblPasswordPolicy)sql"),
+              (Rows{{"DC1", "6", "60", "2", "9"}}));
+    EXPECT_EQ(Query(R"sql(select "Host Name", "Account lockout duration (minutes)",
+                                 "Account lockout threshold (invalid logon attempts)",
+                                 "Reset Account Lockout Counter After (minutes)" from tblLockoutPolicy)sql"),
+              (Rows{{"DC1", "45", "5", "20"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheDomainSummaryHasTheRolesOfEveryComputer)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainDetails"), {Arg(Domain()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                Arg(OLESTR("Summary")), Db(), Arg(LONG{0}), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"DC1", "Server Type : Primary domain controller"},
+                    std::vector<std::string>{"WS01", "Server Type : Domain member"},
+                    std::vector<std::string>{"WS02", "Server Type : Domain member"},
+                }));
+    // The registry is not answered by this backend yet: each computer's
+    // system rows end in the error row of a path not found.
+    EXPECT_THAT(Errors(), Contains(std::vector<std::string>{"CORVTEST\\DC1", "Summary", "53", "OS Service Pack"}));
+    EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORVTEST'."));
+}
+
+TEST_F(DomainController, AComputerThatDoesNotAnswerLeavesTheErrorRowsOfAPathNotFound)
+{
+    for (LPCOLESTR report : {OLESTR("Password"), OLESTR("Account Lockout")})
+        ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(OLESTR("NOSUCH")), Arg(report), Db()}), S_OK);
+    EXPECT_EQ(Errors(), (Rows{{"NOSUCH", "Password", "53", "Password Policy"},
+                              {"NOSUCH", "Account Lockout", "53", "Account Lockout Policy"}}));
+    EXPECT_EQ(Query("select * from tblPasswordPolicy"), Rows{});
+}
+
+}  // namespace
+}  // namespace corvane_test

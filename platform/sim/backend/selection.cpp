@@ -1,0 +1,110 @@
+// The backend of this process: chosen once, by SelectBackend or, at the
+// first family call, by CORVANE_BACKEND.  A backend other than the
+// simulated network is a library beside libwinsim, loaded with dlopen, so
+// the simulated network builds and runs where the backend's own libraries
+// are not installed.
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+#include "calls.h"
+#include "platform/sim/backend.h"
+
+namespace sim {
+
+namespace {
+
+struct Choice {
+    bool made = false;
+    std::string name = "sim";
+    const backend::NetapiCalls* netapi = nullptr;
+};
+
+std::mutex g_mutex;
+Choice g_choice;
+const backend::NetapiCalls kNothingOffered{};
+
+std::filesystem::path LibraryFolder()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void*>(&BackendName), &info) || !info.dli_fname) return {};
+    return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+// Loads the backend `name`; on failure returns why and leaves `netapi` alone.
+std::string Load(const std::string& name, const backend::NetapiCalls*& netapi)
+{
+    if (name == "sim") {
+        netapi = nullptr;
+        return {};
+    }
+    if (name != "samba") return "unknown backend '" + name + "' (the backends are sim and samba)";
+    const std::filesystem::path library = LibraryFolder() / "libwinsamba.so";
+    void* handle = dlopen(library.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        return "the samba backend cannot be loaded (" + std::string(why ? why : library.string()) +
+               "); it is built where Samba's client libraries are installed (see docs/real-network.md)";
+    }
+    auto table = reinterpret_cast<backend::NetapiTableFunction>(dlsym(handle, backend::kNetapiTableSymbol));
+    if (!table || !table()) return library.string() + " does not offer the network family";
+    netapi = table();
+    return {};
+}
+
+// Made under g_mutex.
+void ChooseFromEnvironment()
+{
+    if (g_choice.made) return;
+    g_choice.made = true;
+    const char* wanted = std::getenv("CORVANE_BACKEND");
+    if (!wanted || !*wanted) return;
+    const std::string refusal = Load(wanted, g_choice.netapi);
+    if (refusal.empty()) {
+        g_choice.name = wanted;
+        return;
+    }
+    // The calls must not answer from another network than the one asked for.
+    std::fprintf(stderr, "CORVANE_BACKEND: %s; the network calls answer ERROR_NOT_SUPPORTED\n", refusal.c_str());
+    g_choice.name = wanted;
+    g_choice.netapi = &kNothingOffered;
+}
+
+}  // namespace
+
+std::string SelectBackend(const std::string& name)
+{
+    std::lock_guard lock(g_mutex);
+    if (g_choice.made)
+        return name == g_choice.name ? std::string() : "the backend " + g_choice.name + " is in use already";
+    const backend::NetapiCalls* netapi = nullptr;
+    std::string refusal = Load(name, netapi);
+    if (!refusal.empty()) return refusal;
+    g_choice.made = true;
+    g_choice.name = name;
+    g_choice.netapi = netapi;
+    return {};
+}
+
+std::string BackendName()
+{
+    std::lock_guard lock(g_mutex);
+    ChooseFromEnvironment();
+    return g_choice.name;
+}
+
+namespace backend {
+
+const NetapiCalls* Netapi()
+{
+    std::lock_guard lock(g_mutex);
+    ChooseFromEnvironment();
+    return g_choice.netapi;
+}
+
+}  // namespace backend
+
+}  // namespace sim

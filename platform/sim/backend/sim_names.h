@@ -1,0 +1,28 @@
+// Forced into every source of the simulated network (see ../CMakeLists.txt):
+// the network-family calls the simulated network defines are renamed to
+// sim_<Name>, so the public <Name> is the dispatch of backend/netapi_dispatch.cpp,
+// which hands the call to the backend chosen at run time (backend.h) or to
+// the simulated one.  The buffer calls are not renamed: every backend hands
+// out its buffers through the simulated network's NetApiBufferAllocate, so
+// NetApiBufferFree releases them whichever backend answered.
+#pragma once
+
+#ifndef SIM_BACKEND_DISPATCH
+#define NetServerEnum sim_NetServerEnum
+#define NetServerGetInfo sim_NetServerGetInfo
+#define NetWkstaGetInfo sim_NetWkstaGetInfo
+#define NetGetDCName sim_NetGetDCName
+#define NetUserEnum sim_NetUserEnum
+#define NetUserGetInfo sim_NetUserGetInfo
+#define NetUserModalsGet sim_NetUserModalsGet
+#define NetLocalGroupEnum sim_NetLocalGroupEnum
+#define NetGroupEnum sim_NetGroupEnum
+#define NetLocalGroupGetMembers sim_NetLocalGroupGetMembers
+#define NetGroupGetUsers sim_NetGroupGetUsers
+#define NetShareEnum sim_NetShareEnum
+#define NetShareGetInfo sim_NetShareGetInfo
+#define NetSessionEnum sim_NetSessionEnum
+#define NetFileEnum sim_NetFileEnum
+#define NetReplExportDirEnum sim_NetReplExportDirEnum
+#define NetReplImportDirEnum sim_NetReplImportDirEnum
+#endif
