@@ -1,8 +1,9 @@
-// The network family as the samba backend answers it: the calls of
-// platform/netapi.h with their Windows signatures, handed to the dispatch
+// The network and connection families as the samba backend answers them:
+// the calls of platform/netapi.h and platform/mpr.h with their Windows signatures, handed to the dispatch
 // of the simulated network's library through net_table.cpp.
 #pragma once
 
+#include "platform/mpr.h"
 #include "platform/netapi.h"
 
 namespace samba {
@@ -24,5 +25,11 @@ NET_API_STATUS GroupGetUsers(LPCWSTR servername, LPCWSTR groupname, DWORD level,
                              LPDWORD entriesread, LPDWORD totalentries, PDWORD_PTR ResumeHandle);
 NET_API_STATUS ShareEnum(LMSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                          LPDWORD totalentries, LPDWORD resume_handle);
+
+// The connection family.
+DWORD AddConnection3(HWND hwndOwner, LPNETRESOURCEW lpNetResource, LPCWSTR lpPassword, LPCWSTR lpUserName,
+                     DWORD dwFlags);
+DWORD AddConnection2(LPNETRESOURCEW lpNetResource, LPCWSTR lpPassword, LPCWSTR lpUserName, DWORD dwFlags);
+DWORD CancelConnection2(LPCWSTR lpName, DWORD dwFlags, BOOL fForce);
 
 }  // namespace samba

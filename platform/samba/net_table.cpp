@@ -2,7 +2,8 @@
 // left null answer ERROR_NOT_SUPPORTED: NetLocalGroupGetMembers and
 // NetShareGetInfo (libnetapi answers them with that status against an AD
 // controller), NetSessionEnum and NetServerEnum's private client (not
-// exported by libnetapi), NetFileEnum and directory replication.
+// exported by libnetapi), NetFileEnum and directory replication.  The
+// connections (connections.cpp) are offered whole.
 #include "net_calls.h"
 #include "platform/sim/backend/calls.h"
 
@@ -24,7 +25,14 @@ const sim::backend::NetapiCalls kCalls = [] {
     return calls;
 }();
 
+const sim::backend::MprCalls kConnections{samba::AddConnection3, samba::AddConnection2, samba::CancelConnection2};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::MprCalls* CorvaneBackendMprCalls()
+{
+    return &kConnections;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::NetapiCalls* CorvaneBackendNetapiCalls()
 {

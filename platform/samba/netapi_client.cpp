@@ -5,8 +5,16 @@
 #include <stdint.h>  // netapi.h uses the fixed-width types without including them
 #include <netapi.h>
 
+#include <netdb.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <mutex>
 
 #include "netapi_client.h"
@@ -18,6 +26,8 @@ namespace {
 
 constexpr uint32_t kMoreData = 234;        // ERROR_MORE_DATA
 constexpr uint32_t kLogonFailure = 1326;   // ERROR_LOGON_FAILURE
+constexpr uint32_t kBadNetPath = 53;       // ERROR_BAD_NETPATH
+constexpr uint32_t kCannotConnect = 1003;  // what libnetapi answers when it cannot connect or log on
 constexpr uint32_t kEverything = 0xFFFFFFFF;  // MAX_PREFERRED_LENGTH
 
 // WKSTA_INFO_100 as libnetapi hands it out (its header does not declare it).
@@ -29,33 +39,106 @@ struct WorkstationInfo100 {
     uint32_t wki100_ver_minor;
 };
 
+// Samba's anonymous credentials (libsamba-credentials; its header cannot
+// be included beside netapi.h, both define struct GUID).
+extern "C" struct cli_credentials* cli_credentials_init_anon(void* mem_ctx);
+
 std::mutex g_mutex;
 bool g_started = false;
 uint32_t g_startStatus = 0;
+struct libnetapi_ctx* g_context = nullptr;
+Logon g_default;                          // the logon file's, or anonymous (no user)
+std::map<std::string, Logon> g_accounts;  // by server, upper case: the connections made with credentials
+std::map<std::string, Logon> g_sessions;  // by server: the account libnetapi's open connection was made as
+const Logon* g_current = nullptr;         // the account libnetapi holds now
+
+bool SameAccount(const Logon& a, const Logon& b)
+{
+    return a.user == b.user && a.domain == b.domain && a.password == b.password;
+}
+
+std::string Key(const std::string& server)
+{
+    std::string key = server;
+    for (char& c : key) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
 
 // Under g_mutex.
 uint32_t Start()
 {
     if (g_started) return g_startStatus;
     g_started = true;
-    struct libnetapi_ctx* context = nullptr;
-    g_startStatus = libnetapi_init(&context);
+    g_startStatus = libnetapi_init(&g_context);
     if (g_startStatus != 0) {
         std::fprintf(stderr, "samba backend: libnetapi cannot start (status %u)\n", g_startStatus);
         return g_startStatus;
     }
-    Logon logon;
     std::string refusal;
-    if (ReadLogon(logon, refusal)) {
-        libnetapi_set_username(context, logon.user.c_str());
-        libnetapi_set_password(context, logon.password.c_str());
-        if (!logon.domain.empty()) libnetapi_set_workgroup(context, logon.domain.c_str());
-    } else if (!refusal.empty()) {
+    if (!ReadLogon(g_default, refusal) && !refusal.empty()) {
         std::fprintf(stderr, "samba backend: %s\n", refusal.c_str());
         g_startStatus = kLogonFailure;
     }
-    Wipe(logon.password);
     return g_startStatus;
+}
+
+// Starts libnetapi and makes it hold the account for `server`: the one a
+// connection to it was made with, else the default.
+uint32_t Prepare(const std::string& server)
+{
+    if (uint32_t status = Start()) return status;
+    const auto connected = g_accounts.find(Key(server));
+    const Logon& account = connected != g_accounts.end() ? connected->second : g_default;
+    if (g_current && SameAccount(*g_current, account)) return 0;
+    if (account.user.empty()) {
+        // Without a user libnetapi would take the Linux user's name and
+        // prompt for a password: the anonymous logon instead.
+        libnetapi_set_creds(g_context, cli_credentials_init_anon(g_context));
+    } else {
+        libnetapi_set_username(g_context, account.user.c_str());
+        libnetapi_set_password(g_context, account.password.c_str());
+        if (!account.domain.empty()) libnetapi_set_workgroup(g_context, account.domain.c_str());
+    }
+    g_current = &account;
+    return 0;
+}
+
+// Whether something answers on the SMB port of `server` within a few seconds.
+bool Answers(const std::string& server)
+{
+    addrinfo hints{};
+    hints.ai_socktype = SOCK_STREAM;
+    addrinfo* found = nullptr;
+    if (getaddrinfo(server.c_str(), "445", &hints, &found) != 0 || !found) return false;
+    bool answered = false;
+    for (const addrinfo* address = found; address && !answered; address = address->ai_next) {
+        const int socket = ::socket(address->ai_family, address->ai_socktype | SOCK_NONBLOCK, address->ai_protocol);
+        if (socket < 0) continue;
+        if (connect(socket, address->ai_addr, address->ai_addrlen) == 0) {
+            answered = true;
+        } else if (errno == EINPROGRESS) {
+            pollfd wait{socket, POLLOUT, 0};
+            int error = 0;
+            socklen_t length = sizeof error;
+            answered = poll(&wait, 1, 3000) == 1 && getsockopt(socket, SOL_SOCKET, SO_ERROR, &error, &length) == 0 &&
+                       error == 0;
+        }
+        close(socket);
+    }
+    freeaddrinfo(found);
+    return answered;
+}
+
+// libnetapi answers every failed connection with one status; Windows tells
+// a computer that is not there from one that refused the account.  Also
+// remembers the account of a connection libnetapi now keeps open.
+uint32_t Finish(const std::string& server, uint32_t status)
+{
+    if (status != kCannotConnect) {
+        if (g_current) g_sessions[Key(server)] = *g_current;
+        return status;
+    }
+    return Answers(server) ? kLogonFailure : kBadNetPath;
 }
 
 std::string Text(const char* text) { return text ? text : ""; }
@@ -101,13 +184,13 @@ private:
 // Follows a resumable enumeration of libnetapi to its end, handing each
 // record to `each`.
 template <typename Record, typename Call, typename Each>
-uint32_t ReadAll(Call call, Each each)
+uint32_t ReadAll(const std::string& server, Call call, Each each)
 {
     uint32_t resume = 0;
     for (;;) {
         Buffer buffer;
         uint32_t read = 0, total = 0;
-        const uint32_t status = call(buffer.put(), &read, &total, &resume);
+        const uint32_t status = Finish(server, call(buffer.put(), &read, &total, &resume));
         if (status != 0 && status != kMoreData) return status;
         for (uint32_t i = 0; i < read && buffer.as<Record>(); ++i) each(buffer.as<Record>()[i]);
         if (status == 0) return 0;
@@ -117,12 +200,36 @@ uint32_t ReadAll(Call call, Each each)
 
 }  // namespace
 
+bool UseAccount(const std::string& server, const Logon& account)
+{
+    std::lock_guard lock(g_mutex);
+    // libnetapi keeps a connection it made, with the account it was made as.
+    const auto session = g_sessions.find(Key(server));
+    if (session != g_sessions.end() && !SameAccount(session->second, account)) return false;
+    Logon& stored = g_accounts[Key(server)];
+    if (g_current == &stored) g_current = nullptr;
+    Wipe(stored.password);
+    stored = account;
+    return true;
+}
+
+bool ForgetAccount(const std::string& server)
+{
+    std::lock_guard lock(g_mutex);
+    const auto connected = g_accounts.find(Key(server));
+    if (connected == g_accounts.end()) return false;
+    if (g_current == &connected->second) g_current = nullptr;
+    Wipe(connected->second.password);
+    g_accounts.erase(connected);
+    return true;
+}
+
 uint32_t GetServer(const std::string& server, uint32_t level, ServerRecord& record)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     Buffer buffer;
-    const uint32_t status = NetServerGetInfo(server.c_str(), level == 100 ? 100 : 101, buffer.put());
+    const uint32_t status = Finish(server, NetServerGetInfo(server.c_str(), level == 100 ? 100 : 101, buffer.put()));
     if (status != 0) return status;
     if (level == 100) {
         const SERVER_INFO_100& info = *buffer.as<SERVER_INFO_100>();
@@ -143,9 +250,9 @@ uint32_t GetServer(const std::string& server, uint32_t level, ServerRecord& reco
 uint32_t GetWorkstation(const std::string& server, WorkstationRecord& record)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     Buffer buffer;
-    const uint32_t status = NetWkstaGetInfo(server.c_str(), 100, buffer.put());
+    const uint32_t status = Finish(server, NetWkstaGetInfo(server.c_str(), 100, buffer.put()));
     if (status != 0) return status;
     const WorkstationInfo100& info = *buffer.as<WorkstationInfo100>();
     record.platformId = info.wki100_platform_id;
@@ -159,9 +266,10 @@ uint32_t GetWorkstation(const std::string& server, WorkstationRecord& record)
 uint32_t GetDcName(const std::string& server, const std::string& domain, std::string& name)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     Buffer buffer;
-    const uint32_t status = NetGetDCName(server.c_str(), domain.empty() ? nullptr : domain.c_str(), buffer.put());
+    const uint32_t status =
+        Finish(server, NetGetDCName(server.c_str(), domain.empty() ? nullptr : domain.c_str(), buffer.put()));
     if (status != 0) return status;
     name = Text(buffer.as<char>());
     return 0;
@@ -170,8 +278,9 @@ uint32_t GetDcName(const std::string& server, const std::string& domain, std::st
 uint32_t ListUsers(const std::string& server, uint32_t filter, std::vector<AccountRecord>& users)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     return ReadAll<USER_INFO_0>(
+        server,
         [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
             return NetUserEnum(server.c_str(), 0, filter, buffer, kEverything, read, total, resume);
         },
@@ -181,9 +290,9 @@ uint32_t ListUsers(const std::string& server, uint32_t filter, std::vector<Accou
 uint32_t GetUser(const std::string& server, const std::string& user, UserRecord& record)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     Buffer buffer;
-    const uint32_t status = NetUserGetInfo(server.c_str(), user.c_str(), 3, buffer.put());
+    const uint32_t status = Finish(server, NetUserGetInfo(server.c_str(), user.c_str(), 3, buffer.put()));
     if (status != 0) return status;
     const USER_INFO_3& info = *buffer.as<USER_INFO_3>();
     record.name = Text(info.usri3_name);
@@ -221,13 +330,13 @@ uint32_t GetUser(const std::string& server, const std::string& user, UserRecord&
 uint32_t ListMachines(const std::string& server, std::vector<AccountRecord>& machines)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     uint32_t next = 0;
     for (;;) {
         Buffer buffer;
         uint32_t read = 0;
-        const uint32_t status = NetQueryDisplayInformation(server.c_str(), 2, next, 100, kEverything, &read,
-                                                           buffer.putVoid());
+        const uint32_t status = Finish(
+            server, NetQueryDisplayInformation(server.c_str(), 2, next, 100, kEverything, &read, buffer.putVoid()));
         if (status != 0 && status != kMoreData) return status;
         const NET_DISPLAY_MACHINE* records = buffer.as<NET_DISPLAY_MACHINE>();
         for (uint32_t i = 0; i < read && records; ++i) {
@@ -243,8 +352,9 @@ uint32_t ListMachines(const std::string& server, std::vector<AccountRecord>& mac
 uint32_t ListGroups(const std::string& server, std::vector<AccountRecord>& groups)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     return ReadAll<GROUP_INFO_1>(
+        server,
         [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
             return NetGroupEnum(server.c_str(), 1, buffer, kEverything, read, total, resume);
         },
@@ -256,8 +366,9 @@ uint32_t ListGroups(const std::string& server, std::vector<AccountRecord>& group
 uint32_t ListLocalGroups(const std::string& server, std::vector<AccountRecord>& groups)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     return ReadAll<LOCALGROUP_INFO_1>(
+        server,
         [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
             return NetLocalGroupEnum(server.c_str(), 1, buffer, kEverything, read, total, resume);
         },
@@ -269,8 +380,9 @@ uint32_t ListLocalGroups(const std::string& server, std::vector<AccountRecord>& 
 uint32_t ListGroupUsers(const std::string& server, const std::string& group, std::vector<std::string>& users)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     return ReadAll<GROUP_USERS_INFO_0>(
+        server,
         [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
             return NetGroupGetUsers(server.c_str(), group.c_str(), 0, buffer, kEverything, read, total, resume);
         },
@@ -280,9 +392,9 @@ uint32_t ListGroupUsers(const std::string& server, const std::string& group, std
 uint32_t GetModals(const std::string& server, uint32_t level, ModalsRecord& record)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     Buffer buffer;
-    const uint32_t status = NetUserModalsGet(server.c_str(), level, buffer.put());
+    const uint32_t status = Finish(server, NetUserModalsGet(server.c_str(), level, buffer.put()));
     if (status != 0) return status;
     switch (level) {
         case 0: {
@@ -327,22 +439,22 @@ uint32_t GetModals(const std::string& server, uint32_t level, ModalsRecord& reco
 uint32_t ListShares(const std::string& server, uint32_t level, std::vector<ShareRecord>& shares)
 {
     std::lock_guard lock(g_mutex);
-    if (uint32_t status = Start()) return status;
+    if (uint32_t status = Prepare(server)) return status;
     const auto enumerate = [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
         return NetShareEnum(server.c_str(), level, buffer, kEverything, read, total, resume);
     };
     if (level == 0)
-        return ReadAll<SHARE_INFO_0>(enumerate,
+        return ReadAll<SHARE_INFO_0>(server, enumerate,
                                      [&](const SHARE_INFO_0& s) { shares.push_back({Text(s.shi0_netname)}); });
     if (level == 1)
-        return ReadAll<SHARE_INFO_1>(enumerate, [&](const SHARE_INFO_1& s) {
+        return ReadAll<SHARE_INFO_1>(server, enumerate, [&](const SHARE_INFO_1& s) {
             ShareRecord share;
             share.name = Text(s.shi1_netname);
             share.type = s.shi1_type;
             share.remark = Text(s.shi1_remark);
             shares.push_back(std::move(share));
         });
-    return ReadAll<SHARE_INFO_2>(enumerate, [&](const SHARE_INFO_2& s) {
+    return ReadAll<SHARE_INFO_2>(server, enumerate, [&](const SHARE_INFO_2& s) {
         ShareRecord share;
         share.name = Text(s.shi2_netname);
         share.type = s.shi2_type;

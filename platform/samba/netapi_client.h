@@ -1,7 +1,8 @@
 // Samba's libnetapi seen through plain C++ values: every call of this
 // header asks one server (a name or an address, without backslashes) and
 // answers with the status libnetapi gives, already a Windows code
-// (NERR_*, ERROR_*), and the whole list (libnetapi's own paging is followed
+// (NERR_*, ERROR_*; a failed connection is told apart here: ERROR_BAD_NETPATH
+// when nothing answers on the SMB port, else ERROR_LOGON_FAILURE), and the whole list (libnetapi's own paging is followed
 // to the end here).  Kept apart from the Windows declarations of
 // platform/netapi.h, whose record names Samba's header uses too.
 #pragma once
@@ -9,6 +10,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "settings.h"
 
 namespace samba {
 
@@ -69,6 +72,14 @@ struct ShareRecord {
     uint32_t currentUses = 0;
     std::string path;
 };
+
+// The account the calls to `server` go as from now on (a connection made
+// with credentials), until it is forgotten; the logon of settings.h before.
+// False when libnetapi keeps a connection to `server` made as another
+// account (it offers no way to close one safely): Windows' credential conflict.
+bool UseAccount(const std::string& server, const Logon& account);
+// False when no account was given for `server`.
+bool ForgetAccount(const std::string& server);
 
 uint32_t GetServer(const std::string& server, uint32_t level, ServerRecord& record);
 uint32_t GetWorkstation(const std::string& server, WorkstationRecord& record);

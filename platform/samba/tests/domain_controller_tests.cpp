@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <string>
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
+#include "platform/samba/settings.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
 
@@ -29,13 +32,25 @@ std::string Setting(const char* name)
     return value ? value : "";
 }
 
+bool UsesRefusedLogon()
+{
+    return !Setting("CORVANE_SAMBA_LOGON").empty() &&
+           Setting("CORVANE_SAMBA_LOGON") == Setting("CORVANE_FIXTURE_REFUSED_LOGON");
+}
+
 class DomainController : public DomainReport {
 protected:
+    // The suite that runs with the refused logon file.
+    virtual bool ForRefusedLogon() const { return false; }
+
     void SetUp() override
     {
         if (Setting("CORVANE_SAMBA_SERVER").empty() || Setting("CORVANE_FIXTURE_DOMAIN").empty())
             GTEST_SKIP() << "needs the Samba domain controller of platform/samba/fixture/samba-dc.sh: "
                             "run through 'samba-dc.sh run' (ctest -R samba_dc)";
+        if (ForRefusedLogon() != UsesRefusedLogon())
+            GTEST_SKIP() << (UsesRefusedLogon() ? "runs with the fixture's own logon"
+                                                : "runs with the logon the controller refuses");
         ASSERT_EQ(sim::SelectBackend("samba"), "");
         setenv("TZ", "UTC", 1);
         tzset();
@@ -164,6 +179,66 @@ TEST_F(DomainController, AComputerThatDoesNotAnswerLeavesTheErrorRowsOfAPathNotF
     EXPECT_EQ(Errors(), (Rows{{"NOSUCH", "Password", "53", "Password Policy"},
                               {"NOSUCH", "Account Lockout", "53", "Account Lockout Policy"}}));
     EXPECT_EQ(Query("select * from tblPasswordPolicy"), Rows{});
+}
+
+TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
+{
+    ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),
+                                                  Arg(OLESTR("")), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select ServerName, "Share Name", "Share Path" from tblShares order by "Share Name")"),
+              (Rows{{"\\\\DC1", "Data", "\\\\DC1\\Data"},
+                    {"\\\\DC1", "netlogon", "\\\\DC1\\netlogon"},
+                    {"\\\\DC1", "sysvol", "\\\\DC1\\sysvol"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+// The logon file names an account with a wrong password: the reports fail
+// with a logon failure until they are given an account of their own, which
+// the connection they make carries to every later call.
+class RefusedLogon : public DomainController {
+protected:
+    bool ForRefusedLogon() const override { return true; }
+
+    std::string FixturePassword() const
+    {
+        std::ifstream file(Setting("CORVANE_FIXTURE_LOGON"));
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        samba::Logon logon;
+        EXPECT_TRUE(samba::ParseLogon(text, logon));
+        return logon.password;
+    }
+    void Shares(const WString& user, const std::string& password)
+    {
+        ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),
+                                                      Arg(user), Arg(FromUtf8(password))}),
+                  S_OK);
+    }
+};
+
+TEST_F(RefusedLogon, TheAccountAReportIsGivenConnectsItAndTheLaterCalls)
+{
+    Shares(OLESTR(""), "");  // the refused logon only
+    Shares(OLESTR("CORVTEST\\Administrator"), "not-the-password");
+    EXPECT_EQ(Errors(), (Rows{{"DC1", "Enumeration-Shares", "1326", "Shares"},
+                              {"DC1", "Enumeration-Shares", "1326", "Shares"}}));
+    EXPECT_EQ(Query("select count(*) from tblShares"), Rows{{"0"}});
+
+    const std::string password = FixturePassword();
+    Shares(OLESTR("CORVTEST\\Administrator"), password);
+    EXPECT_EQ(Query(R"(select "Share Name" from tblShares order by "Share Name")"),
+              (Rows{{"Data"}, {"netlogon"}, {"sysvol"}}));
+    EXPECT_EQ(Errors().size(), 2u);  // nothing new
+    // The password is in neither the log nor the report database.
+    for (const std::filesystem::path& file : {DbPath(), Dir() / "corvane.log"}) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(contents.find(password), std::string::npos) << file;
+    }
+
+    // The connection stays: a report given no account now goes as it.
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("General")), Db(), Arg(Domain())}), S_OK);
+    EXPECT_EQ(Query(R"(select count(*) from tblUserMain where "User Name" = 'alice')"), Rows{{"1"}});
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the function a backend library exports to hand it.
 #pragma once
 
+#include "platform/mpr.h"
 #include "platform/netapi.h"
 
 namespace sim::backend {
@@ -27,13 +28,25 @@ struct NetapiCalls {
     decltype(&::NetReplImportDirEnum) NetReplImportDirEnum;
 };
 
-// What a backend library exports (C linkage, so dlsym finds it by name).
+struct MprCalls {
+    decltype(&::WNetAddConnection3W) WNetAddConnection3W;
+    decltype(&::WNetAddConnection2W) WNetAddConnection2W;
+    decltype(&::WNetCancelConnection2W) WNetCancelConnection2W;
+};
+
+// What a backend library exports (C linkage, so dlsym finds them by name):
+// the network family's table (required) and the connection family's (a
+// backend without it leaves the connections to the simulated network).
 using NetapiTableFunction = const NetapiCalls* (*)();
 inline constexpr const char kNetapiTableSymbol[] = "CorvaneBackendNetapiCalls";
+using MprTableFunction = const MprCalls* (*)();
+inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
 // whose every entry is null (each call: ERROR_NOT_SUPPORTED).
 const NetapiCalls* Netapi();
+// The connection family of the backend in use; null for the simulated one.
+const MprCalls* Mpr();
 
 }  // namespace sim::backend

@@ -3,6 +3,7 @@
 // sim_names.h.  Built with SIM_BACKEND_DISPATCH, so the names here are the
 // public ones.
 #include "calls.h"
+#include "dispatch.h"
 
 #define SIM_DECLARE(name) decltype(::name) sim_##name;
 SIM_DECLARE(NetServerEnum)
@@ -24,22 +25,8 @@ SIM_DECLARE(NetReplExportDirEnum)
 SIM_DECLARE(NetReplImportDirEnum)
 #undef SIM_DECLARE
 
-namespace {
-
-using sim::backend::NetapiCalls;
-
-template <auto Entry, typename Simulated, typename... Args>
-NET_API_STATUS Dispatch(Simulated simulated, Args... args)
-{
-    const NetapiCalls* backend = sim::backend::Netapi();
-    if (!backend) return simulated(args...);
-    const auto call = backend->*Entry;
-    return call ? call(args...) : static_cast<NET_API_STATUS>(ERROR_NOT_SUPPORTED);
-}
-
-}  // namespace
-
-#define DISPATCH(name, ...) Dispatch<&NetapiCalls::name>(sim_##name, __VA_ARGS__)
+#define DISPATCH(name, ...) \
+    sim::backend::Dispatch<&sim::backend::NetapiCalls::name>(sim::backend::Netapi(), sim_##name, __VA_ARGS__)
 
 NET_API_STATUS NetServerEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                              LPDWORD totalentries, DWORD servertype, LPCWSTR domain, LPDWORD resume_handle)

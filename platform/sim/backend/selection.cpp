@@ -21,11 +21,19 @@ struct Choice {
     bool made = false;
     std::string name = "sim";
     const backend::NetapiCalls* netapi = nullptr;
+    const backend::MprCalls* mpr = nullptr;
+};
+
+// The families a backend library offers.
+struct Tables {
+    const backend::NetapiCalls* netapi = nullptr;
+    const backend::MprCalls* mpr = nullptr;
 };
 
 std::mutex g_mutex;
 Choice g_choice;
 const backend::NetapiCalls kNothingOffered{};
+const backend::MprCalls kNoConnections{};
 
 std::filesystem::path LibraryFolder()
 {
@@ -34,11 +42,11 @@ std::filesystem::path LibraryFolder()
     return std::filesystem::path(info.dli_fname).parent_path();
 }
 
-// Loads the backend `name`; on failure returns why and leaves `netapi` alone.
-std::string Load(const std::string& name, const backend::NetapiCalls*& netapi)
+// Loads the backend `name`; on failure returns why and leaves `tables` alone.
+std::string Load(const std::string& name, Tables& tables)
 {
     if (name == "sim") {
-        netapi = nullptr;
+        tables = Tables{};
         return {};
     }
     if (name != "samba") return "unknown backend '" + name + "' (the backends are sim and samba)";
@@ -51,7 +59,9 @@ std::string Load(const std::string& name, const backend::NetapiCalls*& netapi)
     }
     auto table = reinterpret_cast<backend::NetapiTableFunction>(dlsym(handle, backend::kNetapiTableSymbol));
     if (!table || !table()) return library.string() + " does not offer the network family";
-    netapi = table();
+    tables.netapi = table();
+    auto connections = reinterpret_cast<backend::MprTableFunction>(dlsym(handle, backend::kMprTableSymbol));
+    tables.mpr = connections ? connections() : nullptr;
     return {};
 }
 
@@ -62,15 +72,19 @@ void ChooseFromEnvironment()
     g_choice.made = true;
     const char* wanted = std::getenv("CORVANE_BACKEND");
     if (!wanted || !*wanted) return;
-    const std::string refusal = Load(wanted, g_choice.netapi);
+    Tables tables;
+    const std::string refusal = Load(wanted, tables);
     if (refusal.empty()) {
         g_choice.name = wanted;
+        g_choice.netapi = tables.netapi;
+        g_choice.mpr = tables.mpr;
         return;
     }
     // The calls must not answer from another network than the one asked for.
     std::fprintf(stderr, "CORVANE_BACKEND: %s; the network calls answer ERROR_NOT_SUPPORTED\n", refusal.c_str());
     g_choice.name = wanted;
     g_choice.netapi = &kNothingOffered;
+    g_choice.mpr = &kNoConnections;
 }
 
 }  // namespace
@@ -80,12 +94,13 @@ std::string SelectBackend(const std::string& name)
     std::lock_guard lock(g_mutex);
     if (g_choice.made)
         return name == g_choice.name ? std::string() : "the backend " + g_choice.name + " is in use already";
-    const backend::NetapiCalls* netapi = nullptr;
-    std::string refusal = Load(name, netapi);
+    Tables tables;
+    std::string refusal = Load(name, tables);
     if (!refusal.empty()) return refusal;
     g_choice.made = true;
     g_choice.name = name;
-    g_choice.netapi = netapi;
+    g_choice.netapi = tables.netapi;
+    g_choice.mpr = tables.mpr;
     return {};
 }
 
@@ -103,6 +118,13 @@ const NetapiCalls* Netapi()
     std::lock_guard lock(g_mutex);
     ChooseFromEnvironment();
     return g_choice.netapi;
+}
+
+const MprCalls* Mpr()
+{
+    std::lock_guard lock(g_mutex);
+    ChooseFromEnvironment();
+    return g_choice.mpr;
 }
 
 }  // namespace backend

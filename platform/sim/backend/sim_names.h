@@ -1,6 +1,7 @@
 // Forced into every source of the simulated network (see ../CMakeLists.txt):
-// the network-family calls the simulated network defines are renamed to
-// sim_<Name>, so the public <Name> is the dispatch of backend/netapi_dispatch.cpp,
+// the network-family and connection calls the simulated network defines are
+// renamed to sim_<Name>, so the public <Name> is the dispatch of
+// backend/netapi_dispatch.cpp and backend/mpr_dispatch.cpp,
 // which hands the call to the backend chosen at run time (backend.h) or to
 // the simulated one.  The buffer calls are not renamed: every backend hands
 // out its buffers through the simulated network's NetApiBufferAllocate, so
@@ -25,4 +26,8 @@
 #define NetFileEnum sim_NetFileEnum
 #define NetReplExportDirEnum sim_NetReplExportDirEnum
 #define NetReplImportDirEnum sim_NetReplImportDirEnum
+// The connection family (MPR), dispatched by backend/mpr_dispatch.cpp.
+#define WNetAddConnection3W sim_WNetAddConnection3W
+#define WNetAddConnection2W sim_WNetAddConnection2W
+#define WNetCancelConnection2W sim_WNetCancelConnection2W
 #endif
