@@ -3,7 +3,9 @@
 // NetShareGetInfo (libnetapi answers them with that status against an AD
 // controller), NetSessionEnum and NetServerEnum's private client (not
 // exported by libnetapi), NetFileEnum and directory replication.  The
-// connections (connections.cpp) are offered whole.
+// connections (connections.cpp) are offered whole, and the folder listings
+// and file security of UNC paths (folder_listing.cpp, object_security.cpp).
+#include "file_calls.h"
 #include "net_calls.h"
 #include "platform/sim/backend/calls.h"
 
@@ -27,7 +29,15 @@ const sim::backend::NetapiCalls kCalls = [] {
 
 const sim::backend::MprCalls kConnections{samba::AddConnection3, samba::AddConnection2, samba::CancelConnection2};
 
+const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
+                                      samba::AccountOfSid};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::FilesCalls* CorvaneBackendFilesCalls()
+{
+    return &kFiles;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::MprCalls* CorvaneBackendMprCalls()
 {

@@ -213,6 +213,14 @@ bool UseAccount(const std::string& server, const Logon& account)
     return true;
 }
 
+Logon AccountFor(const std::string& server)
+{
+    std::lock_guard lock(g_mutex);
+    Start();  // reads the logon file
+    const auto connected = g_accounts.find(Key(server));
+    return connected != g_accounts.end() ? connected->second : g_default;
+}
+
 bool ForgetAccount(const std::string& server)
 {
     std::lock_guard lock(g_mutex);

@@ -80,6 +80,8 @@ struct ShareRecord {
 bool UseAccount(const std::string& server, const Logon& account);
 // False when no account was given for `server`.
 bool ForgetAccount(const std::string& server);
+// The account calls to `server` go as (also for the file calls of smb_client.h).
+Logon AccountFor(const std::string& server);
 
 uint32_t GetServer(const std::string& server, uint32_t level, ServerRecord& record);
 uint32_t GetWorkstation(const std::string& server, WorkstationRecord& record);

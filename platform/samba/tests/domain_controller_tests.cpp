@@ -193,6 +193,41 @@ TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
     EXPECT_EQ(Errors(), Rows{});
 }
 
+TEST_F(DomainController, TheFoldersAndFilesOfAShareWithTheirOwnersAndAccessLists)
+{
+    const WString share = OLESTR("Data|\\\\DC1\\Data");
+    ASSERT_EQ(Call(OLESTR("GetFolderDetails"), {Arg(Controller()), Arg(OLESTR("Folders")), Arg(share),
+                                                Arg(OLESTR("Permissions")), Arg(LONG{1}), Arg(LONG{1}), Arg(LONG{0}),
+                                                Arg(LONG{0}), Db()}),
+              S_OK);
+    ASSERT_EQ(Call(OLESTR("GetFileDetails"),
+                   {Arg(Controller()), Arg(OLESTR("Files")), Arg(share), Arg(LONG{1}), Arg(LONG{0}), Arg(LONG{1}), Db()}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Sub-Folders", "Folder Path", Owner from tblFolders order by "Folder Path", "Sub-Folders")"),
+              (Rows{{"Data", "\\\\DC1\\Data", "CORVTEST\\Administrator"},
+                    {"Public", "\\\\DC1\\Data", "BUILTIN\\Administrators"},
+                    {"Reports", "\\\\DC1\\Data", "BUILTIN\\Administrators"},
+                    {"2026", "\\\\DC1\\Data\\Reports", "BUILTIN\\Administrators"}}));
+    EXPECT_THAT(Query(R"(select "SecFolder/FileName", "User Name", Security, Inherited, "Apply To" from tblFileSecurity)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"Data", "CORVTEST\\Auditors", "Allow - Special Access (R-W-X-D-L-M)", "No",
+                                             "This folder, subfolders and files"},
+                    std::vector<std::string>{"Reports", "CORVTEST\\Auditors", "Allow - Special Access (R-W-X-D-L-M)",
+                                             "No", "This folder, subfolders and files"},
+                    std::vector<std::string>{"Public", "CORVTEST\\Operators", "Allow - Special Access (R-X-L)", "No",
+                                             "This folder only"},
+                    std::vector<std::string>{"q1.txt", "CORVTEST\\bob", "Allow - Special Access (R-X-L)", "No", "NULL"},
+                    std::vector<std::string>{"Data", "Everyone", "Allow - Special Access (R-X-L)", "No",
+                                             "This folder only"},
+                }));
+    EXPECT_THAT(Query(R"(select "Folder/File Name", "Folder/File Type", "Folder/File Path" from tblFiles)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"q1.txt", "File", "\\\\DC1\\Data\\Reports\\2026"},
+                    std::vector<std::string>{"readme.txt", "File", "\\\\DC1\\Data\\Public"},
+                }));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
 // The logon file names an account with a wrong password: the reports fail
 // with a logon failure until they are given an account of their own, which
 // the connection they make carries to every later call.
@@ -208,6 +243,13 @@ protected:
         EXPECT_TRUE(samba::ParseLogon(text, logon));
         return logon.password;
     }
+    void Folders()
+    {
+        ASSERT_EQ(Call(OLESTR("GetFolderDetails"), {Arg(Controller()), Arg(OLESTR("Folders")),
+                                                    Arg(OLESTR("Data|\\\\DC1\\Data")), Arg(OLESTR("Permissions")),
+                                                    Arg(LONG{1}), Arg(LONG{1}), Arg(LONG{0}), Arg(LONG{0}), Db()}),
+                  S_OK);
+    }
     void Shares(const WString& user, const std::string& password)
     {
         ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),
@@ -218,6 +260,11 @@ protected:
 
 TEST_F(RefusedLogon, TheAccountAReportIsGivenConnectsItAndTheLaterCalls)
 {
+    Folders();  // the file server refuses the logon file's account too
+    EXPECT_EQ(Query("select count(*) from tblFolders"), Rows{{"0"}});
+    EXPECT_THAT(Query("select ErrorNumber from tblError"), Contains(std::vector<std::string>{"5"}));
+    Execute("delete from tblError");
+
     Shares(OLESTR(""), "");  // the refused logon only
     Shares(OLESTR("CORVTEST\\Administrator"), "not-the-password");
     EXPECT_EQ(Errors(), (Rows{{"DC1", "Enumeration-Shares", "1326", "Shares"},
@@ -236,9 +283,13 @@ TEST_F(RefusedLogon, TheAccountAReportIsGivenConnectsItAndTheLaterCalls)
         EXPECT_EQ(contents.find(password), std::string::npos) << file;
     }
 
-    // The connection stays: a report given no account now goes as it.
+    // The connection stays: a report given no account now goes as it, the
+    // file server's calls too.
     ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("General")), Db(), Arg(Domain())}), S_OK);
     EXPECT_EQ(Query(R"(select count(*) from tblUserMain where "User Name" = 'alice')"), Rows{{"1"}});
+    Folders();
+    EXPECT_EQ(Query("select count(*) from tblFolders"), Rows{{"4"}});
+    EXPECT_EQ(Errors().size(), 2u);
 }
 
 }  // namespace

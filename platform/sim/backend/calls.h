@@ -3,8 +3,10 @@
 // the function a backend library exports to hand it.
 #pragma once
 
+#include "platform/files.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
+#include "platform/security.h"
 
 namespace sim::backend {
 
@@ -34,13 +36,25 @@ struct MprCalls {
     decltype(&::WNetCancelConnection2W) WNetCancelConnection2W;
 };
 
-// What a backend library exports (C linkage, so dlsym finds them by name):
-// the network family's table (required) and the connection family's (a
-// backend without it leaves the connections to the simulated network).
-using NetapiTableFunction = const NetapiCalls* (*)();
+// Folder listings and the security of files and folders.  A backend that
+// offers them answers only the objects it reaches (UNC paths, its own
+// search handles, the accounts it has seen) and hands every other call to
+// the simulated network's own, declared below.
+struct FilesCalls {
+    decltype(&::FindFirstFileW) FindFirstFileW;
+    decltype(&::FindNextFileW) FindNextFileW;
+    decltype(&::FindClose) FindClose;
+    decltype(&::GetNamedSecurityInfoW) GetNamedSecurityInfoW;
+    decltype(&::LookupAccountSidW) LookupAccountSidW;
+};
+
+// What a backend library exports (C linkage, so dlsym finds them by name),
+// each a function answering its table: the network family's (required),
+// then the others (a backend without one leaves that family to the
+// simulated network).
 inline constexpr const char kNetapiTableSymbol[] = "CorvaneBackendNetapiCalls";
-using MprTableFunction = const MprCalls* (*)();
 inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
+inline constexpr const char kFilesTableSymbol[] = "CorvaneBackendFilesCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -48,5 +62,15 @@ inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
 const NetapiCalls* Netapi();
 // The connection family of the backend in use; null for the simulated one.
 const MprCalls* Mpr();
+// The listings and security of the backend in use; null for the simulated one.
+const FilesCalls* Files();
 
 }  // namespace sim::backend
+
+// The simulated network's own listing and security calls (sim_names.h), for
+// a backend to hand on what it does not reach.
+PLATFORM_API decltype(::FindFirstFileW) sim_FindFirstFileW;
+PLATFORM_API decltype(::FindNextFileW) sim_FindNextFileW;
+PLATFORM_API decltype(::FindClose) sim_FindClose;
+PLATFORM_API decltype(::GetNamedSecurityInfoW) sim_GetNamedSecurityInfoW;
+PLATFORM_API decltype(::LookupAccountSidW) sim_LookupAccountSidW;

@@ -22,13 +22,23 @@ struct Choice {
     std::string name = "sim";
     const backend::NetapiCalls* netapi = nullptr;
     const backend::MprCalls* mpr = nullptr;
+    const backend::FilesCalls* files = nullptr;
 };
 
 // The families a backend library offers.
 struct Tables {
     const backend::NetapiCalls* netapi = nullptr;
     const backend::MprCalls* mpr = nullptr;
+    const backend::FilesCalls* files = nullptr;
 };
+
+// The table `symbol` of a loaded library; null when it does not offer it.
+template <typename Table>
+const Table* TableOf(void* library, const char* symbol)
+{
+    auto function = reinterpret_cast<const Table* (*)()>(dlsym(library, symbol));
+    return function ? function() : nullptr;
+}
 
 std::mutex g_mutex;
 Choice g_choice;
@@ -57,11 +67,10 @@ std::string Load(const std::string& name, Tables& tables)
         return "the samba backend cannot be loaded (" + std::string(why ? why : library.string()) +
                "); it is built where Samba's client libraries are installed (see docs/real-network.md)";
     }
-    auto table = reinterpret_cast<backend::NetapiTableFunction>(dlsym(handle, backend::kNetapiTableSymbol));
-    if (!table || !table()) return library.string() + " does not offer the network family";
-    tables.netapi = table();
-    auto connections = reinterpret_cast<backend::MprTableFunction>(dlsym(handle, backend::kMprTableSymbol));
-    tables.mpr = connections ? connections() : nullptr;
+    tables.netapi = TableOf<backend::NetapiCalls>(handle, backend::kNetapiTableSymbol);
+    if (!tables.netapi) return library.string() + " does not offer the network family";
+    tables.mpr = TableOf<backend::MprCalls>(handle, backend::kMprTableSymbol);
+    tables.files = TableOf<backend::FilesCalls>(handle, backend::kFilesTableSymbol);
     return {};
 }
 
@@ -78,6 +87,7 @@ void ChooseFromEnvironment()
         g_choice.name = wanted;
         g_choice.netapi = tables.netapi;
         g_choice.mpr = tables.mpr;
+        g_choice.files = tables.files;
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -101,6 +111,7 @@ std::string SelectBackend(const std::string& name)
     g_choice.name = name;
     g_choice.netapi = tables.netapi;
     g_choice.mpr = tables.mpr;
+    g_choice.files = tables.files;
     return {};
 }
 
@@ -125,6 +136,13 @@ const MprCalls* Mpr()
     std::lock_guard lock(g_mutex);
     ChooseFromEnvironment();
     return g_choice.mpr;
+}
+
+const FilesCalls* Files()
+{
+    std::lock_guard lock(g_mutex);
+    ChooseFromEnvironment();
+    return g_choice.files;
 }
 
 }  // namespace backend

@@ -1,7 +1,7 @@
 // Forced into every source of the simulated network (see ../CMakeLists.txt):
-// the network-family and connection calls the simulated network defines are
-// renamed to sim_<Name>, so the public <Name> is the dispatch of
-// backend/netapi_dispatch.cpp and backend/mpr_dispatch.cpp,
+// the network-family, connection, listing and security calls the simulated
+// network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
+// backend/netapi_dispatch.cpp, mpr_dispatch.cpp and files_dispatch.cpp,
 // which hands the call to the backend chosen at run time (backend.h) or to
 // the simulated one.  The buffer calls are not renamed: every backend hands
 // out its buffers through the simulated network's NetApiBufferAllocate, so
@@ -30,4 +30,10 @@
 #define WNetAddConnection3W sim_WNetAddConnection3W
 #define WNetAddConnection2W sim_WNetAddConnection2W
 #define WNetCancelConnection2W sim_WNetCancelConnection2W
+// Folder listings and object security, dispatched by backend/files_dispatch.cpp.
+#define FindFirstFileW sim_FindFirstFileW
+#define FindNextFileW sim_FindNextFileW
+#define FindClose sim_FindClose
+#define GetNamedSecurityInfoW sim_GetNamedSecurityInfoW
+#define LookupAccountSidW sim_LookupAccountSidW
 #endif
