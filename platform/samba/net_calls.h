@@ -21,6 +21,9 @@ NET_API_STATUS LocalGroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, D
                               LPDWORD totalentries, PDWORD_PTR resumehandle);
 NET_API_STATUS GroupEnum(LPCWSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                          LPDWORD totalentries, PDWORD_PTR resume_handle);
+NET_API_STATUS LocalGroupGetMembers(LPCWSTR servername, LPCWSTR localgroupname, DWORD level, LPBYTE* bufptr,
+                                    DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries,
+                                    PDWORD_PTR resumehandle);
 NET_API_STATUS GroupGetUsers(LPCWSTR servername, LPCWSTR groupname, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen,
                              LPDWORD entriesread, LPDWORD totalentries, PDWORD_PTR ResumeHandle);
 NET_API_STATUS ShareEnum(LMSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,

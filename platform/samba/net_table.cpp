@@ -1,7 +1,7 @@
 // What the samba backend offers the dispatch of the network family.  Calls
-// left null answer ERROR_NOT_SUPPORTED: NetLocalGroupGetMembers and
-// NetShareGetInfo (libnetapi answers them with that status against an AD
-// controller), NetSessionEnum and NetServerEnum's private client (not
+// left null answer ERROR_NOT_SUPPORTED: NetShareGetInfo (libnetapi answers
+// it with that status against an AD controller; NetLocalGroupGetMembers,
+// which it refuses too, goes over SAMR instead), NetSessionEnum and NetServerEnum's private client (not
 // exported by libnetapi), NetFileEnum and directory replication.  The
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp).
@@ -23,6 +23,7 @@ const sim::backend::NetapiCalls kCalls = [] {
     calls.NetLocalGroupEnum = samba::LocalGroupEnum;
     calls.NetGroupEnum = samba::GroupEnum;
     calls.NetGroupGetUsers = samba::GroupGetUsers;
+    calls.NetLocalGroupGetMembers = samba::LocalGroupGetMembers;
     calls.NetShareEnum = samba::ShareEnum;
     return calls;
 }();

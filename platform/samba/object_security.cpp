@@ -5,9 +5,8 @@
 // LookupAccountSidW for the SIDs, and everything else goes to the
 // simulated network.
 #include <cstring>
-#include <map>
-#include <mutex>
 
+#include "account_names.h"
 #include "file_calls.h"
 #include "platform/handles.h"
 #include "platform/kernel.h"
@@ -16,28 +15,6 @@
 #include "smb_client.h"
 
 namespace samba {
-
-namespace {
-
-std::mutex g_mutex;
-std::map<std::string, std::string> g_names;  // SID text -> "DOMAIN\name"
-
-void Remember(const std::string& sid, const std::string& name)
-{
-    if (sid.empty() || name.empty() || name == sid) return;
-    std::lock_guard lock(g_mutex);
-    g_names[sid] = name;
-}
-
-// The binary form of a SID text; empty when it is not one.
-std::string SidBytes(const std::string& text)
-{
-    platform::LocalMemory<void> sid;
-    if (!ConvertStringSidToSidW(FromUtf8(text).c_str(), sid.put())) return std::string();
-    return std::string(static_cast<const char*>(sid.get()), GetLengthSid(sid.get()));
-}
-
-}  // namespace
 
 SID_NAME_USE UseOfSid(const std::string& sid)
 {
@@ -76,11 +53,11 @@ DWORD WINAPI NamedSecurityInfo(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectType, S
             aces.append(reinterpret_cast<const char*>(&entry.mask), sizeof entry.mask);
             aces += sid;
             ++count;
-            Remember(entry.sid, entry.name);
+            RememberAccount(entry.sid, entry.name);
         }
     }
-    Remember(security.ownerSid, security.ownerName);
-    Remember(security.groupSid, security.groupName);
+    RememberAccount(security.ownerSid, security.ownerName);
+    RememberAccount(security.groupSid, security.groupName);
 
     SECURITY_DESCRIPTOR_RELATIVE header{};
     header.Revision = SECURITY_DESCRIPTOR_REVISION;
@@ -122,8 +99,7 @@ BOOL WINAPI AccountOfSid(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cc
     std::string sid, account;
     if (Sid && ConvertSidToStringSidW(Sid, text.put())) {
         sid = ToUtf8(text.get());
-        std::lock_guard lock(g_mutex);
-        if (const auto found = g_names.find(sid); found != g_names.end()) account = found->second;
+        account = RememberedAccount(sid);
     }
     if (account.empty())
         return sim_LookupAccountSidW(lpSystemName, Sid, Name, cchName, ReferencedDomainName, cchReferencedDomainName,

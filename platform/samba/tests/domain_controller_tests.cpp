@@ -125,10 +125,16 @@ TEST_F(DomainController, UsersGroupsListsTheDomainGroupsWithTheirMembers)
                             std::vector<std::string>{"Domain Admins", "Global",
                                                      "Designated administrators of the domain", "Administrator"},
                         }));
-    // The built-in aliases are listed; their members would need
-    // NetLocalGroupGetMembers, which the controller does not offer.
-    EXPECT_THAT(Query(R"(select "Member of", "Account Name" from tblGroups where "Group Type" = 'Local')"),
-                Contains(std::vector<std::string>{"Administrators", "None"}));
+    // The built-in aliases with their members (over SAMR), the domain's
+    // accounts and the well-known ones named.
+    EXPECT_THAT(Query(R"(select "Member of", "Display Name", "Account Name" from tblGroups where "Group Type" = 'Local')"),
+                IsSupersetOf({
+                    std::vector<std::string>{"Administrators", "Administrator", "CORVTEST\\Administrator"},
+                    std::vector<std::string>{"Administrators", "Domain Admins", "CORVTEST\\Domain Admins"},
+                    std::vector<std::string>{"Users", "Domain Users", "CORVTEST\\Domain Users"},
+                    std::vector<std::string>{"Users", "Authenticated Users", "NT AUTHORITY\\Authenticated Users"},
+                    std::vector<std::string>{"Guests", "Guest", "CORVTEST\\Guest"},
+                }));
     std::vector<std::string> traces;
     for (const std::string& line : LogLines())
         if (line.rfind("C ", 0) != 0) traces.push_back(line);
