@@ -4,9 +4,11 @@
 // which it refuses too, goes over SAMR instead), NetSessionEnum and NetServerEnum's private client (not
 // exported by libnetapi), NetFileEnum and directory replication.  The
 // connections (connections.cpp) are offered whole, and the folder listings
-// and file security of UNC paths (folder_listing.cpp, object_security.cpp).
+// and file security of UNC paths (folder_listing.cpp, object_security.cpp)
+// and other computers' registries (registry_calls.cpp).
 #include "file_calls.h"
 #include "net_calls.h"
+#include "registry_calls.h"
 #include "platform/sim/backend/calls.h"
 
 namespace {
@@ -30,10 +32,19 @@ const sim::backend::NetapiCalls kCalls = [] {
 
 const sim::backend::MprCalls kConnections{samba::AddConnection3, samba::AddConnection2, samba::CancelConnection2};
 
+const sim::backend::RegistryCalls kRegistry{samba::ConnectRegistry, samba::OpenKey,     samba::QueryInfoKey,
+                                            samba::EnumKey,         samba::EnumValue,   samba::QueryValue,
+                                            samba::GetKeySecurity,  samba::CloseKey};
+
 const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
                                       samba::AccountOfSid};
 
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::RegistryCalls* CorvaneBackendRegistryCalls()
+{
+    return &kRegistry;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::FilesCalls* CorvaneBackendFilesCalls()
 {

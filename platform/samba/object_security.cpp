@@ -1,4 +1,5 @@
-// GetNamedSecurityInfoW for files and folders on UNC paths: the descriptor
+// GetNamedSecurityInfoW for other computers' registry keys (over winreg)
+// and for files and folders on UNC paths: the descriptor
 // libsmbclient reads, as the self-relative descriptor Windows hands out
 // (owner, group, access list, in one LocalAlloc block).  The server names
 // the accounts of the descriptor as it reads it; those names answer
@@ -13,6 +14,7 @@
 #include "platform/sim/backend/calls.h"
 #include "platform/wtext.h"
 #include "smb_client.h"
+#include "winreg_client.h"
 
 namespace samba {
 
@@ -25,11 +27,67 @@ SID_NAME_USE UseOfSid(const std::string& sid)
     return rid >= 512 && rid <= 527 ? SidTypeGroup : SidTypeUser;
 }
 
+namespace {
+
+// A self-relative descriptor as GetNamedSecurityInfoW hands it out: one
+// LocalAlloc block, the parts' pointers into it.
+DWORD HandOutDescriptor(const std::string& block, PSID* ppsidOwner, PSID* ppsidGroup, PACL* ppDacl, PACL* ppSacl,
+                        PSECURITY_DESCRIPTOR* ppSecurityDescriptor)
+{
+    SECURITY_DESCRIPTOR_RELATIVE header{};
+    if (block.size() < sizeof header) return ERROR_INVALID_SECURITY_DESCR;
+    std::memcpy(&header, block.data(), sizeof header);
+    for (DWORD offset : {header.Owner, header.Group, header.Dacl, header.Sacl})
+        if (offset >= block.size()) return ERROR_INVALID_SECURITY_DESCR;
+    void* descriptor = LocalAlloc(LMEM_FIXED, block.size());
+    if (!descriptor) return ERROR_NOT_ENOUGH_MEMORY;
+    std::memcpy(descriptor, block.data(), block.size());
+    auto* bytes = static_cast<BYTE*>(descriptor);
+    if (ppsidOwner) *ppsidOwner = header.Owner ? bytes + header.Owner : nullptr;
+    if (ppsidGroup) *ppsidGroup = header.Group ? bytes + header.Group : nullptr;
+    if (ppDacl) *ppDacl = header.Dacl ? reinterpret_cast<PACL>(bytes + header.Dacl) : nullptr;
+    if (ppSacl) *ppSacl = header.Sacl ? reinterpret_cast<PACL>(bytes + header.Sacl) : nullptr;
+    *ppSecurityDescriptor = descriptor;
+    return ERROR_SUCCESS;
+}
+
+// "\\COMPUTER\MACHINE\path" or "\\COMPUTER\USERS\path": the key's descriptor over winreg.
+DWORD RegistryKeySecurity(const std::string& name, SECURITY_INFORMATION information, std::string& block)
+{
+    const size_t root = name.find('\\', 2);
+    if (root == std::string::npos) return ERROR_INVALID_PARAMETER;
+    const size_t path = name.find('\\', root + 1);
+    const std::string server = name.substr(2, root - 2);
+    const std::string hive = name.substr(root + 1, path == std::string::npos ? std::string::npos : path - root - 1);
+    const std::string subkey = path == std::string::npos ? std::string() : name.substr(path + 1);
+    const bool users = EqualsNoCase(FromUtf8(hive), FromUtf8("USERS"));
+    if (!users && !EqualsNoCase(FromUtf8(hive), FromUtf8("MACHINE"))) return ERROR_INVALID_PARAMETER;
+    RegistryKeyPtr top, key;
+    if (uint32_t status = ConnectRegistry(server, users, top)) return status;
+    uint32_t status = OpenRegistryKey(*top, subkey, READ_CONTROL, key);
+    if (status == 0) {
+        std::vector<uint8_t> descriptor;
+        status = GetRegistryKeySecurity(*key, information, descriptor);
+        block.assign(descriptor.begin(), descriptor.end());
+        CloseRegistryKey(std::move(key));
+    }
+    CloseRegistryKey(std::move(top));
+    return status;
+}
+
+}  // namespace
+
 DWORD WINAPI NamedSecurityInfo(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectType, SECURITY_INFORMATION SecurityInfo,
                                PSID* ppsidOwner, PSID* ppsidGroup, PACL* ppDacl, PACL* ppSacl,
                                PSECURITY_DESCRIPTOR* ppSecurityDescriptor)
 {
     const bool unc = pObjectName && pObjectName[0] == '\\' && pObjectName[1] == '\\';
+    if (ObjectType == SE_REGISTRY_KEY && unc && ppSecurityDescriptor) {
+        *ppSecurityDescriptor = nullptr;
+        std::string block;
+        if (const DWORD status = RegistryKeySecurity(ToUtf8(pObjectName), SecurityInfo, block)) return status;
+        return HandOutDescriptor(block, ppsidOwner, ppsidGroup, ppDacl, ppSacl, ppSecurityDescriptor);
+    }
     if (ObjectType != SE_FILE_OBJECT || !unc)
         return sim_GetNamedSecurityInfoW(pObjectName, ObjectType, SecurityInfo, ppsidOwner, ppsidGroup, ppDacl,
                                          ppSacl, ppSecurityDescriptor);
@@ -79,17 +137,7 @@ DWORD WINAPI NamedSecurityInfo(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectType, S
         block += aces;
     }
     std::memcpy(block.data(), &header, sizeof header);
-
-    void* descriptor = LocalAlloc(LMEM_FIXED, block.size());
-    if (!descriptor) return ERROR_NOT_ENOUGH_MEMORY;
-    std::memcpy(descriptor, block.data(), block.size());
-    auto* bytes = static_cast<BYTE*>(descriptor);
-    if (ppsidOwner) *ppsidOwner = header.Owner ? bytes + header.Owner : nullptr;
-    if (ppsidGroup) *ppsidGroup = header.Group ? bytes + header.Group : nullptr;
-    if (ppDacl) *ppDacl = header.Dacl ? reinterpret_cast<PACL>(bytes + header.Dacl) : nullptr;
-    if (ppSacl) *ppSacl = nullptr;
-    *ppSecurityDescriptor = descriptor;
-    return ERROR_SUCCESS;
+    return HandOutDescriptor(block, ppsidOwner, ppsidGroup, ppDacl, ppSacl, ppSecurityDescriptor);
 }
 
 BOOL WINAPI AccountOfSid(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR ReferencedDomainName,
@@ -101,9 +149,21 @@ BOOL WINAPI AccountOfSid(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cc
         sid = ToUtf8(text.get());
         account = RememberedAccount(sid);
     }
-    if (account.empty())
-        return sim_LookupAccountSidW(lpSystemName, Sid, Name, cchName, ReferencedDomainName, cchReferencedDomainName,
+    if (account.empty()) {
+        if (sim_LookupAccountSidW(lpSystemName, Sid, Name, cchName, ReferencedDomainName, cchReferencedDomainName,
+                                  peUse))
+            return TRUE;
+        // A well-known SID (Everyone, SYSTEM, BUILTIN\Administrators) names
+        // the same account on every computer: this one's lookup knows it
+        // when the simulated network does not know the computer asked.
+        const DWORD failed = GetLastError();
+        if (sid.empty() || sid.rfind("S-1-5-21-", 0) == 0 || failed == ERROR_INSUFFICIENT_BUFFER) {
+            SetLastError(failed);
+            return FALSE;
+        }
+        return sim_LookupAccountSidW(nullptr, Sid, Name, cchName, ReferencedDomainName, cchReferencedDomainName,
                                      peUse);
+    }
     if (!cchName || !cchReferencedDomainName) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;

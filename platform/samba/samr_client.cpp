@@ -12,66 +12,23 @@ extern "C" {
 #include <dcerpc.h>
 #include <gen_ndr/ndr_samr.h>
 #include <gen_ndr/ndr_samr_c.h>
-#include <param.h>
 }
 
-#include <cstdio>
-#include <mutex>
+#include <memory>
 
 #include "netapi_client.h"
+#include "rpc_pipe.h"
 #include "samr_client.h"
-
-// The credential calls used here, declared as libsamba-credentials exports
-// them: its header forward-declares enums, which C++ does not accept.
-extern "C" {
-struct cli_credentials* cli_credentials_init(TALLOC_CTX* mem_ctx);
-bool cli_credentials_set_conf(struct cli_credentials* cred, struct loadparm_context* lp_ctx);
-void cli_credentials_set_anonymous(struct cli_credentials* cred);
-bool cli_credentials_set_username(struct cli_credentials* cred, const char* val, int obtained);
-bool cli_credentials_set_password(struct cli_credentials* cred, const char* val, int obtained);
-bool cli_credentials_set_domain(struct cli_credentials* cred, const char* val, int obtained);
-}
 
 namespace samba {
 
 namespace {
 
-constexpr int kSpecified = 6;  // CRED_SPECIFIED of enum credentials_obtained
 constexpr uint32_t kMaximumAllowed = 0x02000000;  // SEC_FLAG_MAXIMUM_ALLOWED
-constexpr uint32_t kAccessDenied = 5, kBadNetPath = 53, kLogonFailure = 1326, kGroupNotFound = 2220;
+constexpr uint32_t kGroupNotFound = 2220;
 constexpr uint32_t kSidTypeUnknown = 8;
 
-std::mutex g_mutex;
-
-// One talloc tree for one listing.
-class Frame {
-public:
-    Frame() : m_frame(talloc_new(nullptr)) {}
-    Frame(const Frame&) = delete;
-    Frame& operator=(const Frame&) = delete;
-    ~Frame() { talloc_free(m_frame); }
-    TALLOC_CTX* get() const { return m_frame; }
-
-private:
-    TALLOC_CTX* m_frame;
-};
-
-uint32_t Windows(NTSTATUS status)
-{
-    switch (NT_STATUS_V(status)) {
-        case 0:
-            return 0;
-        case 0xC0000022:  // NT_STATUS_ACCESS_DENIED
-            return kAccessDenied;
-        case 0xC000006D:  // NT_STATUS_LOGON_FAILURE
-            return kLogonFailure;
-        case 0xC0000073:  // NT_STATUS_NONE_MAPPED
-        case 0xC0000151:  // NT_STATUS_NO_SUCH_ALIAS
-            return kGroupNotFound;
-        default:
-            return kBadNetPath;
-    }
-}
+uint32_t Windows(NTSTATUS status) { return WindowsOfNtStatus(NT_STATUS_V(status)); }
 
 std::string SidText(const dom_sid& sid)
 {
@@ -163,38 +120,19 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     // The server's account domain, by the name its workstation record gives.
     WorkstationRecord workstation;
     if (uint32_t status = GetWorkstation(server, workstation)) return status;
-    const Logon account = AccountFor(server);
 
-    std::lock_guard lock(g_mutex);
-    Frame frame;
-    static bool initialized = NT_STATUS_V(dcerpc_init()) == 0;
-    if (!initialized) return kBadNetPath;
-    tevent_context* events = tevent_context_init(frame.get());
-    loadparm_context* settings = loadparm_init_global(true);
-    cli_credentials* credentials = cli_credentials_init(frame.get());
-    if (!events || !settings || !credentials) return 8;  // ERROR_NOT_ENOUGH_MEMORY
-    cli_credentials_set_conf(credentials, settings);
-    if (account.user.empty()) {
-        cli_credentials_set_anonymous(credentials);
-    } else {
-        cli_credentials_set_username(credentials, account.user.c_str(), kSpecified);
-        cli_credentials_set_password(credentials, account.password.c_str(), kSpecified);
-        if (!account.domain.empty()) cli_credentials_set_domain(credentials, account.domain.c_str(), kSpecified);
-    }
-    dcerpc_pipe* pipe = nullptr;
-    const std::string binding = "ncacn_np:" + server;
-    NTSTATUS status = dcerpc_pipe_connect(frame.get(), &pipe, binding.c_str(), &ndr_table_samr, credentials, events,
-                                          settings);
-    if (NT_STATUS_V(status) != 0) return Windows(status);
+    std::unique_ptr<RpcPipe> pipe;
+    if (uint32_t status = OpenPipe(server, &ndr_table_samr, pipe)) return status;
     Session session;
-    session.binding = pipe->binding_handle;
-    session.frame = frame.get();
+    session.binding = pipe->Binding();
+    session.frame = pipe->Frame();
+    NTSTATUS status;
 
     samr_Connect2 connect{};
     connect.in.system_name = nullptr;
     connect.in.access_mask = kMaximumAllowed;
     connect.out.connect_handle = &session.connect;
-    status = dcerpc_samr_Connect2_r(session.binding, frame.get(), &connect);
+    status = dcerpc_samr_Connect2_r(session.binding, session.frame, &connect);
     if (NT_STATUS_V(status) == 0) status = connect.out.result;
     if (NT_STATUS_V(status) != 0) return Windows(status);
 
@@ -216,7 +154,7 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
         lookup.in.connect_handle = &session.connect;
         lookup.in.domain_name = &name;
         lookup.out.sid = &sid;
-        status = dcerpc_samr_LookupDomain_r(session.binding, frame.get(), &lookup);
+        status = dcerpc_samr_LookupDomain_r(session.binding, session.frame, &lookup);
         if (NT_STATUS_V(status) == 0 && NT_STATUS_V(lookup.out.result) == 0 && sid) {
             own.sid = *sid;
             OpenDomain(session, own);
@@ -237,7 +175,7 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     open.in.access_mask = kMaximumAllowed;
     open.in.rid = rid;
     open.out.alias_handle = &aliasHandle;
-    status = dcerpc_samr_OpenAlias_r(session.binding, frame.get(), &open);
+    status = dcerpc_samr_OpenAlias_r(session.binding, session.frame, &open);
     if (NT_STATUS_V(status) == 0) status = open.out.result;
     if (NT_STATUS_V(status) != 0) return Windows(status);
 
@@ -245,7 +183,7 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     samr_GetMembersInAlias list{};
     list.in.alias_handle = &aliasHandle;
     list.out.sids = &sids;
-    status = dcerpc_samr_GetMembersInAlias_r(session.binding, frame.get(), &list);
+    status = dcerpc_samr_GetMembersInAlias_r(session.binding, session.frame, &list);
     if (NT_STATUS_V(status) == 0) status = list.out.result;
     if (NT_STATUS_V(status) != 0) return Windows(status);
 

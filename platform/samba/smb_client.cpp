@@ -182,7 +182,7 @@ uint32_t GetSecurity(const std::string& uncPath, SecurityRecord& security)
     DescriptorText sids, names;
     if (!ParseDescriptorText(numeric, sids) || !ParseDescriptorText(named, names) ||
         sids.entries.size() != names.entries.size())
-        return 1337;  // ERROR_INVALID_SECURITY_DESCR
+        return 1338;  // ERROR_INVALID_SECURITY_DESCR
     security.control = sids.control;
     security.ownerSid = sids.owner;
     security.ownerName = names.owner;

@@ -172,9 +172,13 @@ TEST_F(DomainController, TheDomainSummaryHasTheRolesOfEveryComputer)
                     std::vector<std::string>{"WS01", "Server Type : Domain member"},
                     std::vector<std::string>{"WS02", "Server Type : Domain member"},
                 }));
-    // The registry is not answered by this backend yet: each computer's
-    // system rows end in the error row of a path not found.
-    EXPECT_THAT(Errors(), Contains(std::vector<std::string>{"CORVTEST\\DC1", "Summary", "53", "OS Service Pack"}));
+    // The controller's system rows come from its registry (over winreg);
+    // the workstation accounts have no computer behind them.
+    EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
+                IsSupersetOf({std::vector<std::string>{"DC1", "Windows Directory : c:\\Windows"},
+                              std::vector<std::string>{"DC1", "OS : Windows Server 2008 R2 6.1.  Build "}}));
+    EXPECT_THAT(Errors(), IsSupersetOf({std::vector<std::string>{"CORVTEST\\WS01", "Summary", "53", "OS Service Pack"},
+                                        std::vector<std::string>{"CORVTEST\\DC1", "Summary", "2", "Boot Device"}}));
     EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORVTEST'."));
 }
 
@@ -185,6 +189,24 @@ TEST_F(DomainController, AComputerThatDoesNotAnswerLeavesTheErrorRowsOfAPathNotF
     EXPECT_EQ(Errors(), (Rows{{"NOSUCH", "Password", "53", "Password Policy"},
                               {"NOSUCH", "Account Lockout", "53", "Account Lockout Policy"}}));
     EXPECT_EQ(Query("select * from tblPasswordPolicy"), Rows{});
+}
+
+TEST_F(DomainController, TheRegistryOfTheControllerItsSubkeysValuesAndPermissions)
+{
+    const WString key = OLESTR("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    ASSERT_EQ(Call(OLESTR("EnumRegistryKey"), {Arg(Controller()), Arg(key), Db(), Arg(OLESTR(""))}), S_OK);
+    EXPECT_THAT(Query(R"(select "Sub Key", "Key Type" from tblRegistryEnum)"),
+                IsSupersetOf({std::vector<std::string>{"Winlogon", "branch"}, std::vector<std::string>{"Perflib", "branch"}}));
+    for (LPCOLESTR report : {OLESTR("Value"), OLESTR("Permissions")})
+        ASSERT_EQ(Call(OLESTR("GetRegistryInfo"), {Arg(Domain()), Arg(Controller()), Arg(key), Db(), Arg(report)}), S_OK);
+    EXPECT_THAT(Query(R"(select "Value Name", "Value Data" from tblRegistry)"),
+                IsSupersetOf({std::vector<std::string>{"SystemRoot", "c:\\Windows"},
+                              std::vector<std::string>{"CurrentVersion", "6.1"}}));
+    EXPECT_THAT(Query(R"(select "User Name", Permission, State from tblRegistrySecurity)"),
+                IsSupersetOf({std::vector<std::string>{"Everyone", "Query Value", "A"},
+                              std::vector<std::string>{"BUILTIN\\Administrators", "Set Value", "A"},
+                              std::vector<std::string>{"NT AUTHORITY\\SYSTEM", "Query Value", "A"}}));
+    EXPECT_EQ(Errors(), Rows{});
 }
 
 TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)

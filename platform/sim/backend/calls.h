@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
+#include "platform/registry.h"
 #include "platform/security.h"
 
 namespace sim::backend {
@@ -48,6 +49,20 @@ struct FilesCalls {
     decltype(&::LookupAccountSidW) LookupAccountSidW;
 };
 
+// The registry.  A backend that offers it answers the roots it connects to
+// other computers and the keys below them, and hands every other call to
+// the simulated network's own, declared below.
+struct RegistryCalls {
+    decltype(&::RegConnectRegistryW) RegConnectRegistryW;
+    decltype(&::RegOpenKeyExW) RegOpenKeyExW;
+    decltype(&::RegQueryInfoKeyW) RegQueryInfoKeyW;
+    decltype(&::RegEnumKeyExW) RegEnumKeyExW;
+    decltype(&::RegEnumValueW) RegEnumValueW;
+    decltype(&::RegQueryValueExW) RegQueryValueExW;
+    decltype(&::RegGetKeySecurity) RegGetKeySecurity;
+    decltype(&::RegCloseKey) RegCloseKey;
+};
+
 // What a backend library exports (C linkage, so dlsym finds them by name),
 // each a function answering its table: the network family's (required),
 // then the others (a backend without one leaves that family to the
@@ -55,6 +70,7 @@ struct FilesCalls {
 inline constexpr const char kNetapiTableSymbol[] = "CorvaneBackendNetapiCalls";
 inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
 inline constexpr const char kFilesTableSymbol[] = "CorvaneBackendFilesCalls";
+inline constexpr const char kRegistryTableSymbol[] = "CorvaneBackendRegistryCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -64,13 +80,23 @@ const NetapiCalls* Netapi();
 const MprCalls* Mpr();
 // The listings and security of the backend in use; null for the simulated one.
 const FilesCalls* Files();
+// The registry of the backend in use; null for the simulated one.
+const RegistryCalls* Registry();
 
 }  // namespace sim::backend
 
-// The simulated network's own listing and security calls (sim_names.h), for
-// a backend to hand on what it does not reach.
+// The simulated network's own listing, security and registry calls
+// (sim_names.h), for a backend to hand on what it does not reach.
 PLATFORM_API decltype(::FindFirstFileW) sim_FindFirstFileW;
 PLATFORM_API decltype(::FindNextFileW) sim_FindNextFileW;
 PLATFORM_API decltype(::FindClose) sim_FindClose;
 PLATFORM_API decltype(::GetNamedSecurityInfoW) sim_GetNamedSecurityInfoW;
 PLATFORM_API decltype(::LookupAccountSidW) sim_LookupAccountSidW;
+PLATFORM_API decltype(::RegConnectRegistryW) sim_RegConnectRegistryW;
+PLATFORM_API decltype(::RegOpenKeyExW) sim_RegOpenKeyExW;
+PLATFORM_API decltype(::RegQueryInfoKeyW) sim_RegQueryInfoKeyW;
+PLATFORM_API decltype(::RegEnumKeyExW) sim_RegEnumKeyExW;
+PLATFORM_API decltype(::RegEnumValueW) sim_RegEnumValueW;
+PLATFORM_API decltype(::RegQueryValueExW) sim_RegQueryValueExW;
+PLATFORM_API decltype(::RegGetKeySecurity) sim_RegGetKeySecurity;
+PLATFORM_API decltype(::RegCloseKey) sim_RegCloseKey;

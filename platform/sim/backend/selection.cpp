@@ -23,6 +23,7 @@ struct Choice {
     const backend::NetapiCalls* netapi = nullptr;
     const backend::MprCalls* mpr = nullptr;
     const backend::FilesCalls* files = nullptr;
+    const backend::RegistryCalls* registry = nullptr;
 };
 
 // The families a backend library offers.
@@ -30,6 +31,7 @@ struct Tables {
     const backend::NetapiCalls* netapi = nullptr;
     const backend::MprCalls* mpr = nullptr;
     const backend::FilesCalls* files = nullptr;
+    const backend::RegistryCalls* registry = nullptr;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -71,6 +73,7 @@ std::string Load(const std::string& name, Tables& tables)
     if (!tables.netapi) return library.string() + " does not offer the network family";
     tables.mpr = TableOf<backend::MprCalls>(handle, backend::kMprTableSymbol);
     tables.files = TableOf<backend::FilesCalls>(handle, backend::kFilesTableSymbol);
+    tables.registry = TableOf<backend::RegistryCalls>(handle, backend::kRegistryTableSymbol);
     return {};
 }
 
@@ -88,6 +91,7 @@ void ChooseFromEnvironment()
         g_choice.netapi = tables.netapi;
         g_choice.mpr = tables.mpr;
         g_choice.files = tables.files;
+        g_choice.registry = tables.registry;
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -112,6 +116,7 @@ std::string SelectBackend(const std::string& name)
     g_choice.netapi = tables.netapi;
     g_choice.mpr = tables.mpr;
     g_choice.files = tables.files;
+    g_choice.registry = tables.registry;
     return {};
 }
 
@@ -124,26 +129,23 @@ std::string BackendName()
 
 namespace backend {
 
-const NetapiCalls* Netapi()
+namespace {
+
+// The table `member` of the backend in use.
+template <auto Member>
+auto Chosen()
 {
     std::lock_guard lock(g_mutex);
     ChooseFromEnvironment();
-    return g_choice.netapi;
+    return g_choice.*Member;
 }
 
-const MprCalls* Mpr()
-{
-    std::lock_guard lock(g_mutex);
-    ChooseFromEnvironment();
-    return g_choice.mpr;
-}
+}  // namespace
 
-const FilesCalls* Files()
-{
-    std::lock_guard lock(g_mutex);
-    ChooseFromEnvironment();
-    return g_choice.files;
-}
+const NetapiCalls* Netapi() { return Chosen<&Choice::netapi>(); }
+const MprCalls* Mpr() { return Chosen<&Choice::mpr>(); }
+const FilesCalls* Files() { return Chosen<&Choice::files>(); }
+const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
 
 }  // namespace backend
 

@@ -1,7 +1,8 @@
 // Forced into every source of the simulated network (see ../CMakeLists.txt):
-// the network-family, connection, listing and security calls the simulated
-// network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
-// backend/netapi_dispatch.cpp, mpr_dispatch.cpp and files_dispatch.cpp,
+// the network-family, connection, listing, security and registry calls the
+// simulated network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
+// backend/netapi_dispatch.cpp, mpr_dispatch.cpp, files_dispatch.cpp and
+// registry_dispatch.cpp,
 // which hands the call to the backend chosen at run time (backend.h) or to
 // the simulated one.  The buffer calls are not renamed: every backend hands
 // out its buffers through the simulated network's NetApiBufferAllocate, so
@@ -36,4 +37,13 @@
 #define FindClose sim_FindClose
 #define GetNamedSecurityInfoW sim_GetNamedSecurityInfoW
 #define LookupAccountSidW sim_LookupAccountSidW
+// The registry, dispatched by backend/registry_dispatch.cpp.
+#define RegConnectRegistryW sim_RegConnectRegistryW
+#define RegOpenKeyExW sim_RegOpenKeyExW
+#define RegQueryInfoKeyW sim_RegQueryInfoKeyW
+#define RegEnumKeyExW sim_RegEnumKeyExW
+#define RegEnumValueW sim_RegEnumValueW
+#define RegQueryValueExW sim_RegQueryValueExW
+#define RegGetKeySecurity sim_RegGetKeySecurity
+#define RegCloseKey sim_RegCloseKey
 #endif
