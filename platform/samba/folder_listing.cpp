@@ -3,10 +3,9 @@
 // Patterns are "*" and "*.*" (every entry) or one name; other paths and
 // handles go to the simulated network.
 #include <memory>
-#include <mutex>
-#include <set>
 
 #include "file_calls.h"
+#include "handle_table.h"
 #include "platform/kernel.h"
 #include "platform/sim/backend/calls.h"
 #include "platform/wtext.h"
@@ -21,8 +20,7 @@ struct Search {
     size_t next = 0;
 };
 
-std::mutex g_mutex;
-std::set<Search*> g_searches;
+HandleTable<HANDLE, std::unique_ptr<Search>> g_searches;
 
 bool IsUnc(LPCWSTR path) { return path && path[0] == '\\' && path[1] == '\\'; }
 
@@ -49,12 +47,7 @@ void Fill(const FolderEntry& entry, WIN32_FIND_DATAW& data)
     std::copy(name.begin(), name.begin() + static_cast<ptrdiff_t>(length), data.cFileName);
 }
 
-Search* Ours(HANDLE handle)
-{
-    std::lock_guard lock(g_mutex);
-    auto* search = static_cast<Search*>(handle);
-    return g_searches.count(search) ? search : nullptr;
-}
+Search* Ours(HANDLE handle) { return g_searches.Find(handle); }
 
 }  // namespace
 
@@ -85,9 +78,7 @@ HANDLE WINAPI FindFirst(LPCWSTR lpFileName, LPWIN32_FIND_DATAW lpFindFileData)
     }
     Fill(search->entries[0], *lpFindFileData);
     search->next = 1;
-    std::lock_guard lock(g_mutex);
-    g_searches.insert(search.get());
-    return search.release();
+    return g_searches.Add(std::move(search));
 }
 
 BOOL WINAPI FindNext(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
@@ -108,14 +99,7 @@ BOOL WINAPI FindNext(HANDLE hFindFile, LPWIN32_FIND_DATAW lpFindFileData)
 
 BOOL WINAPI FindEnd(HANDLE hFindFile)
 {
-    {
-        std::lock_guard lock(g_mutex);
-        auto* search = static_cast<Search*>(hFindFile);
-        if (g_searches.erase(search)) {
-            delete search;
-            return TRUE;
-        }
-    }
+    if (g_searches.Take(hFindFile)) return TRUE;
     return sim_FindClose(hFindFile);
 }
 

@@ -5,10 +5,12 @@
 // exported by libnetapi), NetFileEnum and directory replication.  The
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp)
-// and other computers' registries (registry_calls.cpp).
+// and other computers' registries and service managers (registry_calls.cpp,
+// service_calls.cpp).
 #include "file_calls.h"
 #include "net_calls.h"
 #include "registry_calls.h"
+#include "service_calls.h"
 #include "platform/sim/backend/calls.h"
 
 namespace {
@@ -36,10 +38,18 @@ const sim::backend::RegistryCalls kRegistry{samba::ConnectRegistry, samba::OpenK
                                             samba::EnumKey,         samba::EnumValue,   samba::QueryValue,
                                             samba::GetKeySecurity,  samba::CloseKey};
 
+const sim::backend::ServiceCalls kServices{samba::OpenManager, samba::OpenOneService, samba::EnumServices,
+                                           samba::QueryConfiguration, samba::CloseHandleOfService};
+
 const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
                                       samba::AccountOfSid};
 
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::ServiceCalls* CorvaneBackendServiceCalls()
+{
+    return &kServices;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::RegistryCalls* CorvaneBackendRegistryCalls()
 {

@@ -4,10 +4,8 @@
 #include "registry_calls.h"
 
 #include <cstring>
-#include <map>
-#include <memory>
-#include <mutex>
 
+#include "handle_table.h"
 #include "platform/sim/backend/calls.h"
 #include "platform/wtext.h"
 #include "winreg_client.h"
@@ -16,23 +14,10 @@ namespace samba {
 
 namespace {
 
-std::mutex g_mutex;
-std::map<HKEY, RegistryKeyPtr> g_keys;
+HandleTable<HKEY, RegistryKeyPtr> g_keys;
 
-RegistryKey* Ours(HKEY key)
-{
-    std::lock_guard lock(g_mutex);
-    const auto found = g_keys.find(key);
-    return found != g_keys.end() ? found->second.get() : nullptr;
-}
-
-HKEY Remember(RegistryKeyPtr key)
-{
-    HKEY handle = reinterpret_cast<HKEY>(key.get());
-    std::lock_guard lock(g_mutex);
-    g_keys[handle] = std::move(key);
-    return handle;
-}
+RegistryKey* Ours(HKEY key) { return g_keys.Find(key); }
+HKEY Remember(RegistryKeyPtr key) { return g_keys.Add(std::move(key)); }
 
 FILETIME FileTime(uint64_t ticks)
 {
@@ -199,14 +184,8 @@ LSTATUS WINAPI GetKeySecurity(HKEY hKey, SECURITY_INFORMATION SecurityInformatio
 
 LSTATUS WINAPI CloseKey(HKEY hKey)
 {
-    RegistryKeyPtr key;
-    {
-        std::lock_guard lock(g_mutex);
-        const auto found = g_keys.find(hKey);
-        if (found == g_keys.end()) return sim_RegCloseKey(hKey);
-        key = std::move(found->second);
-        g_keys.erase(found);
-    }
+    RegistryKeyPtr key = g_keys.Take(hKey);
+    if (!key) return sim_RegCloseKey(hKey);
     CloseRegistryKey(std::move(key));
     return ERROR_SUCCESS;
 }

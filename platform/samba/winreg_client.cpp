@@ -16,7 +16,7 @@ extern "C" {
 #include <algorithm>
 #include <mutex>
 
-#include "rpc_pipe.h"
+#include "rpc_call.h"
 #include "winreg_client.h"
 
 extern "C" {
@@ -201,46 +201,16 @@ enum Function : uint32_t {
     kQueryValue = 17,
 };
 
-// One pipe's calls, one at a time.
-struct Connection {
-    std::unique_ptr<RpcPipe> pipe;
-    std::mutex mutex;
-};
-
-// What a call's reply allocates (the texts of its results), kept until the
-// caller has copied them.
-class Results {
-public:
-    explicit Results(Connection& connection) : m_context(talloc_new(connection.pipe->Frame())) {}
-    Results(const Results&) = delete;
-    Results& operator=(const Results&) = delete;
-    ~Results() { talloc_free(m_context); }
-    TALLOC_CTX* get() const { return m_context; }
-
-private:
-    TALLOC_CTX* m_context;
-};
-
-// The status of a call: the transport's failure, else the call's result.
-template <typename Call>
-uint32_t Invoke(Connection& connection, Function function, Call& call, const Results& results)
+uint32_t Invoke(Connection& connection, Function function, auto& call, const Results& results)
 {
-    const NTSTATUS status = dcerpc_binding_handle_call(connection.pipe->Binding(), nullptr, &ndr_table_winreg,
-                                                       function, results.get(), &call);
-    if (NT_STATUS_V(status) != 0) return WindowsOfNtStatus(NT_STATUS_V(status));
-    return W_ERROR_V(call.out.result);
+    return ::samba::Invoke(connection, &ndr_table_winreg, function, call, results);
 }
 
 }  // namespace
 
-class RegistryKey {
+class RegistryKey : public RemoteObject {
 public:
-    RegistryKey(std::shared_ptr<Connection> connection, policy_handle handle)
-        : connection(std::move(connection)), handle(handle)
-    {
-    }
-    std::shared_ptr<Connection> connection;
-    policy_handle handle;
+    using RemoteObject::RemoteObject;
 };
 
 void RegistryKeyDeleter::operator()(RegistryKey* key) const { delete key; }

@@ -209,6 +209,20 @@ TEST_F(DomainController, TheRegistryOfTheControllerItsSubkeysValuesAndPermission
     EXPECT_EQ(Errors(), Rows{});
 }
 
+TEST_F(DomainController, TheServicesOfTheControllerWithTheirConfiguration)
+{
+    ASSERT_EQ(Call(OLESTR("GetServiceDetails"), {Arg(Controller()), Arg(OLESTR("ALL")), Db()}), S_OK);
+    EXPECT_THAT(Query(R"(select "Service Name", "Display Name", "Current State", Startup, Account from tblServices)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"NETLOGON", "Net Logon", "Running", "Manual", "LocalSystem"},
+                    std::vector<std::string>{"RemoteRegistry", "Remote Registry Service", "Running", "Manual",
+                                             "LocalSystem"},
+                    std::vector<std::string>{"WINS", "Windows Internet Name Service (WINS)", "Stopped", "Disabled",
+                                             "LocalSystem"},
+                }));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
 TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
 {
     ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),

@@ -8,6 +8,7 @@
 #include "platform/netapi.h"
 #include "platform/registry.h"
 #include "platform/security.h"
+#include "platform/service.h"
 
 namespace sim::backend {
 
@@ -63,6 +64,16 @@ struct RegistryCalls {
     decltype(&::RegCloseKey) RegCloseKey;
 };
 
+// The service control manager, likewise: the managers of other computers
+// and the services opened from them.
+struct ServiceCalls {
+    decltype(&::OpenSCManagerW) OpenSCManagerW;
+    decltype(&::OpenServiceW) OpenServiceW;
+    decltype(&::EnumServicesStatusW) EnumServicesStatusW;
+    decltype(&::QueryServiceConfigW) QueryServiceConfigW;
+    decltype(&::CloseServiceHandle) CloseServiceHandle;
+};
+
 // What a backend library exports (C linkage, so dlsym finds them by name),
 // each a function answering its table: the network family's (required),
 // then the others (a backend without one leaves that family to the
@@ -71,6 +82,7 @@ inline constexpr const char kNetapiTableSymbol[] = "CorvaneBackendNetapiCalls";
 inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
 inline constexpr const char kFilesTableSymbol[] = "CorvaneBackendFilesCalls";
 inline constexpr const char kRegistryTableSymbol[] = "CorvaneBackendRegistryCalls";
+inline constexpr const char kServiceTableSymbol[] = "CorvaneBackendServiceCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -82,11 +94,13 @@ const MprCalls* Mpr();
 const FilesCalls* Files();
 // The registry of the backend in use; null for the simulated one.
 const RegistryCalls* Registry();
+// The service control manager of the backend in use; null for the simulated one.
+const ServiceCalls* Services();
 
 }  // namespace sim::backend
 
-// The simulated network's own listing, security and registry calls
-// (sim_names.h), for a backend to hand on what it does not reach.
+// The simulated network's own listing, security, registry and service
+// calls (sim_names.h), for a backend to hand on what it does not reach.
 PLATFORM_API decltype(::FindFirstFileW) sim_FindFirstFileW;
 PLATFORM_API decltype(::FindNextFileW) sim_FindNextFileW;
 PLATFORM_API decltype(::FindClose) sim_FindClose;
@@ -100,3 +114,8 @@ PLATFORM_API decltype(::RegEnumValueW) sim_RegEnumValueW;
 PLATFORM_API decltype(::RegQueryValueExW) sim_RegQueryValueExW;
 PLATFORM_API decltype(::RegGetKeySecurity) sim_RegGetKeySecurity;
 PLATFORM_API decltype(::RegCloseKey) sim_RegCloseKey;
+PLATFORM_API decltype(::OpenSCManagerW) sim_OpenSCManagerW;
+PLATFORM_API decltype(::OpenServiceW) sim_OpenServiceW;
+PLATFORM_API decltype(::EnumServicesStatusW) sim_EnumServicesStatusW;
+PLATFORM_API decltype(::QueryServiceConfigW) sim_QueryServiceConfigW;
+PLATFORM_API decltype(::CloseServiceHandle) sim_CloseServiceHandle;

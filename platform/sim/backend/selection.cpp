@@ -24,6 +24,7 @@ struct Choice {
     const backend::MprCalls* mpr = nullptr;
     const backend::FilesCalls* files = nullptr;
     const backend::RegistryCalls* registry = nullptr;
+    const backend::ServiceCalls* services = nullptr;
 };
 
 // The families a backend library offers.
@@ -32,6 +33,7 @@ struct Tables {
     const backend::MprCalls* mpr = nullptr;
     const backend::FilesCalls* files = nullptr;
     const backend::RegistryCalls* registry = nullptr;
+    const backend::ServiceCalls* services = nullptr;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -74,6 +76,7 @@ std::string Load(const std::string& name, Tables& tables)
     tables.mpr = TableOf<backend::MprCalls>(handle, backend::kMprTableSymbol);
     tables.files = TableOf<backend::FilesCalls>(handle, backend::kFilesTableSymbol);
     tables.registry = TableOf<backend::RegistryCalls>(handle, backend::kRegistryTableSymbol);
+    tables.services = TableOf<backend::ServiceCalls>(handle, backend::kServiceTableSymbol);
     return {};
 }
 
@@ -92,6 +95,7 @@ void ChooseFromEnvironment()
         g_choice.mpr = tables.mpr;
         g_choice.files = tables.files;
         g_choice.registry = tables.registry;
+        g_choice.services = tables.services;
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -117,6 +121,7 @@ std::string SelectBackend(const std::string& name)
     g_choice.mpr = tables.mpr;
     g_choice.files = tables.files;
     g_choice.registry = tables.registry;
+    g_choice.services = tables.services;
     return {};
 }
 
@@ -146,6 +151,7 @@ const NetapiCalls* Netapi() { return Chosen<&Choice::netapi>(); }
 const MprCalls* Mpr() { return Chosen<&Choice::mpr>(); }
 const FilesCalls* Files() { return Chosen<&Choice::files>(); }
 const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
+const ServiceCalls* Services() { return Chosen<&Choice::services>(); }
 
 }  // namespace backend
 

@@ -1,8 +1,8 @@
 // Forced into every source of the simulated network (see ../CMakeLists.txt):
-// the network-family, connection, listing, security and registry calls the
-// simulated network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
-// backend/netapi_dispatch.cpp, mpr_dispatch.cpp, files_dispatch.cpp and
-// registry_dispatch.cpp,
+// the network-family, connection, listing, security, registry and service
+// calls the simulated network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
+// backend/netapi_dispatch.cpp, mpr_dispatch.cpp, files_dispatch.cpp,
+// registry_dispatch.cpp and service_dispatch.cpp,
 // which hands the call to the backend chosen at run time (backend.h) or to
 // the simulated one.  The buffer calls are not renamed: every backend hands
 // out its buffers through the simulated network's NetApiBufferAllocate, so
@@ -46,4 +46,10 @@
 #define RegQueryValueExW sim_RegQueryValueExW
 #define RegGetKeySecurity sim_RegGetKeySecurity
 #define RegCloseKey sim_RegCloseKey
+// The service control manager, dispatched by backend/service_dispatch.cpp.
+#define OpenSCManagerW sim_OpenSCManagerW
+#define OpenServiceW sim_OpenServiceW
+#define EnumServicesStatusW sim_EnumServicesStatusW
+#define QueryServiceConfigW sim_QueryServiceConfigW
+#define CloseServiceHandle sim_CloseServiceHandle
 #endif
