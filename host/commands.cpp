@@ -20,7 +20,7 @@ const Command* FindCommand(const std::string& name)
 std::string GlobalHelp()
 {
     std::string text =
-        "Usage: corvane-host [--registry FILE] [--network FILE] COMMAND [ARGUMENTS]\n"
+        "Usage: corvane-host [--registry FILE] [--network FILE] [--backend NAME] COMMAND [ARGUMENTS]\n"
         "\n"
         "Loads in-process automation servers and drives them late-bound through\n"
         "IDispatch, as the reporting application does.\n"
@@ -44,6 +44,9 @@ std::string GlobalHelp()
         "  --network FILE    answer the servers' Windows calls from the simulated\n"
         "                    network FILE describes (checked before anything runs;\n"
         "                    default: $CORVANE_NETWORK, else only this computer)\n"
+        "  --backend NAME    sim (the simulated network, the default) or samba (a real\n"
+        "                    Windows domain through Samba's client libraries; sets\n"
+        "                    CORVANE_BACKEND; see docs/real-network.md)\n"
         "  --help            show this help\n"
         "\n"
         "'corvane-host COMMAND --help' (or 'corvane-host help COMMAND') describes a command.\n"

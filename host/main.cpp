@@ -8,6 +8,7 @@
 
 #include "commands.h"
 #include "errors.h"
+#include "platform/sim/backend.h"
 #include "platform/sim/network.h"
 #include "progress_display.h"
 
@@ -36,20 +37,28 @@ int Run(const std::vector<std::string>& args, const host::Command*& command)
             std::cout << host::GlobalHelp();
             return host::kExitOk;
         }
-        // --registry FILE / --registry=FILE, and the same for --network.
+        // --registry FILE / --registry=FILE, and the same for --network and --backend.
         std::string name = option.substr(0, option.find('='));
-        if (name != "--registry" && name != "--network") throw host::UsageError("unknown option '" + option + "'");
+        if (name != "--registry" && name != "--network" && name != "--backend")
+            throw host::UsageError("unknown option '" + option + "'");
         std::string file;
         if (option.size() > name.size()) {
             file = option.substr(name.size() + 1);
             ++next;
         } else {
-            if (next + 1 >= args.size()) throw host::UsageError(name + " needs a FILE");
+            if (next + 1 >= args.size())
+                throw host::UsageError(name + (name == "--backend" ? " needs a NAME" : " needs a FILE"));
             file = args[next + 1];
             next += 2;
         }
-        if (file.empty()) throw host::UsageError(name + " needs a FILE");
-        if (name == "--registry") {
+        if (file.empty()) throw host::UsageError(name + (name == "--backend" ? " needs a NAME" : " needs a FILE"));
+        if (name == "--backend") {
+            // Chosen before any server is loaded, and passed on to whatever
+            // this run starts.
+            std::string refusal = sim::SelectBackend(file);
+            if (!refusal.empty()) throw host::UsageError(refusal, false);
+            setenv("CORVANE_BACKEND", file.c_str(), 1);
+        } else if (name == "--registry") {
             // Set before COM starts and before anything opens the registry, so
             // every lookup of this run, in the host or in a server, sees it.
             setenv("COMRT_CLASS_REGISTRY", file.c_str(), 1);

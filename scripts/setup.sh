@@ -11,6 +11,9 @@ build=${CORVANE_BUILD_DIR:-$root/build}
 . "$root/scripts/debian_packages.sh"
 ensure_debian_packages setup cmake ninja-build g++ libgtest-dev libgmock-dev nlohmann-json3-dev libsqlite3-dev \
   sqlite3 libbenchmark-dev
+# The samba backend's client libraries, and the domain controller its tests start.
+offer_debian_packages setup pkg-config samba-dev libsmbclient-dev smbclient samba samba-ad-dc samba-ad-provision \
+  samba-dsdb-modules samba-vfs-modules winbind iproute2
 
 generator=()
 if [ ! -f "$build/CMakeCache.txt" ] && command -v ninja >/dev/null 2>&1; then

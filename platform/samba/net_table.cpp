@@ -1,0 +1,72 @@
+// What the samba backend offers the dispatch of the network family.  Calls
+// left null answer ERROR_NOT_SUPPORTED: NetShareGetInfo (libnetapi answers
+// it with that status against an AD controller; NetLocalGroupGetMembers,
+// which it refuses too, goes over SAMR instead), NetSessionEnum and NetServerEnum's private client (not
+// exported by libnetapi), NetFileEnum and directory replication.  The
+// connections (connections.cpp) are offered whole, and the folder listings
+// and file security of UNC paths (folder_listing.cpp, object_security.cpp)
+// and other computers' registries and service managers (registry_calls.cpp,
+// service_calls.cpp).
+#include "file_calls.h"
+#include "net_calls.h"
+#include "registry_calls.h"
+#include "service_calls.h"
+#include "platform/sim/backend/calls.h"
+
+namespace {
+
+const sim::backend::NetapiCalls kCalls = [] {
+    sim::backend::NetapiCalls calls{};
+    calls.NetServerEnum = samba::ServerEnum;
+    calls.NetServerGetInfo = samba::ServerGetInfo;
+    calls.NetWkstaGetInfo = samba::WkstaGetInfo;
+    calls.NetGetDCName = samba::GetDCName;
+    calls.NetUserEnum = samba::UserEnum;
+    calls.NetUserGetInfo = samba::UserGetInfo;
+    calls.NetUserModalsGet = samba::UserModalsGet;
+    calls.NetLocalGroupEnum = samba::LocalGroupEnum;
+    calls.NetGroupEnum = samba::GroupEnum;
+    calls.NetGroupGetUsers = samba::GroupGetUsers;
+    calls.NetLocalGroupGetMembers = samba::LocalGroupGetMembers;
+    calls.NetShareEnum = samba::ShareEnum;
+    return calls;
+}();
+
+const sim::backend::MprCalls kConnections{samba::AddConnection3, samba::AddConnection2, samba::CancelConnection2};
+
+const sim::backend::RegistryCalls kRegistry{samba::ConnectRegistry, samba::OpenKey,     samba::QueryInfoKey,
+                                            samba::EnumKey,         samba::EnumValue,   samba::QueryValue,
+                                            samba::GetKeySecurity,  samba::CloseKey};
+
+const sim::backend::ServiceCalls kServices{samba::OpenManager, samba::OpenOneService, samba::EnumServices,
+                                           samba::QueryConfiguration, samba::CloseHandleOfService};
+
+const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
+                                      samba::AccountOfSid};
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::ServiceCalls* CorvaneBackendServiceCalls()
+{
+    return &kServices;
+}
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::RegistryCalls* CorvaneBackendRegistryCalls()
+{
+    return &kRegistry;
+}
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::FilesCalls* CorvaneBackendFilesCalls()
+{
+    return &kFiles;
+}
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::MprCalls* CorvaneBackendMprCalls()
+{
+    return &kConnections;
+}
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::NetapiCalls* CorvaneBackendNetapiCalls()
+{
+    return &kCalls;
+}

@@ -1,0 +1,59 @@
+// The network family dispatched to the samba backend in a process that
+// chose it, without any server: a call that names no computer has none to
+// go to, the calls the backend does not offer answer ERROR_NOT_SUPPORTED,
+// levels are checked before anything is asked, and the choice holds for
+// the whole process.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/netapi.h"
+#include "platform/sim/backend.h"
+
+namespace {
+
+class SambaBackend : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("CORVANE_SAMBA_SERVER");
+        ASSERT_EQ(sim::SelectBackend("samba"), "");
+    }
+};
+
+TEST_F(SambaBackend, TheChoiceHoldsForTheProcess)
+{
+    EXPECT_EQ(sim::BackendName(), "samba");
+    EXPECT_EQ(sim::SelectBackend("samba"), "");
+    EXPECT_EQ(sim::SelectBackend("sim"), "the backend samba is in use already");
+}
+
+TEST_F(SambaBackend, CallsAnswerFromTheBackendWithWindowsStatuses)
+{
+    LPBYTE buffer = nullptr;
+    DWORD read = 0, total = 0;
+    DWORD_PTR resume = 0;
+    const struct {
+        const char* call;
+        NET_API_STATUS status;
+    } cases[] = {
+        // No computer named and none configured (the simulated network
+        // would answer for its local computer).
+        {"NetServerGetInfo", NetServerGetInfo(nullptr, 101, &buffer)},
+        {"NetUserModalsGet", NetUserModalsGet(nullptr, 0, &buffer)},
+        {"NetShareGetInfo", NetShareGetInfo(nullptr, nullptr, 2, &buffer)},
+        {"NetShareEnum 502", NetShareEnum(nullptr, 502, &buffer, MAX_PREFERRED_LENGTH, &read, &total, nullptr)},
+        {"NetUserEnum 2", NetUserEnum(OLESTR("DC1"), 2, 0, &buffer, MAX_PREFERRED_LENGTH, &read, &total, nullptr)},
+        {"NetServerEnum 102", NetServerEnum(nullptr, 102, &buffer, MAX_PREFERRED_LENGTH, &read, &total,
+                                            SV_TYPE_DOMAIN_ENUM, nullptr, nullptr)},
+        {"NetLocalGroupGetMembers 0", NetLocalGroupGetMembers(nullptr, OLESTR("Administrators"), 0, &buffer,
+                                                              MAX_PREFERRED_LENGTH, &read, &total, &resume)},
+    };
+    const NET_API_STATUS expected[] = {ERROR_BAD_NETPATH,   ERROR_BAD_NETPATH,   ERROR_NOT_SUPPORTED,
+                                       ERROR_NOT_SUPPORTED, ERROR_INVALID_LEVEL, ERROR_INVALID_LEVEL,
+                                       ERROR_INVALID_LEVEL};
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].status, expected[i]) << cases[i].call;
+    EXPECT_EQ(buffer, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+// Corvane's reports against a real Active Directory controller through the
+// samba backend, end to end through COM (created by ProgID, called by
+// name): the throwaway controller of fixture/samba-dc.sh, whose accounts,
+// groups, computers and policies these rows are checked against.  Run by
+// `samba-dc.sh run` (ctest: samba_dc.reports), which starts the controller,
+// runs this program in the client namespace with the backend chosen, and
+// takes everything down again; run otherwise, every test skips.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "corvane/collectors/domain/tests/domain_report_fixture.h"
+#include "platform/samba/settings.h"
+#include "platform/sim/backend.h"
+#include "platform/sim/network.h"
+
+namespace corvane_test {
+namespace {
+
+using testing::Contains;
+using testing::HasSubstr;
+using testing::IsSupersetOf;
+
+std::string Setting(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+bool UsesRefusedLogon()
+{
+    return !Setting("CORVANE_SAMBA_LOGON").empty() &&
+           Setting("CORVANE_SAMBA_LOGON") == Setting("CORVANE_FIXTURE_REFUSED_LOGON");
+}
+
+class DomainController : public DomainReport {
+protected:
+    // The suite that runs with the refused logon file.
+    virtual bool ForRefusedLogon() const { return false; }
+
+    void SetUp() override
+    {
+        if (Setting("CORVANE_SAMBA_SERVER").empty() || Setting("CORVANE_FIXTURE_DOMAIN").empty())
+            GTEST_SKIP() << "needs the Samba domain controller of platform/samba/fixture/samba-dc.sh: "
+                            "run through 'samba-dc.sh run' (ctest -R samba_dc)";
+        if (ForRefusedLogon() != UsesRefusedLogon())
+            GTEST_SKIP() << (UsesRefusedLogon() ? "runs with the fixture's own logon"
+                                                : "runs with the logon the controller refuses");
+        ASSERT_EQ(sim::SelectBackend("samba"), "");
+        setenv("TZ", "UTC", 1);
+        tzset();
+        DomainReport::SetUp();
+    }
+    void TearDown() override
+    {
+        if (IsSkipped()) return;
+        DomainReport::TearDown();
+        EXPECT_EQ(sim::OutstandingResources().netApiBuffers, 0u) << "network buffers left";
+    }
+
+    WString Domain() const { return FromUtf8(Setting("CORVANE_FIXTURE_DOMAIN")); }
+    WString Controller() const { return FromUtf8(Setting("CORVANE_FIXTURE_DC")); }
+    Rows Errors() const { return Query("select Src, ReportName, ErrorNumber, ErrorItemName from tblError order by rowid"); }
+    bool Logged(const std::string& text) const
+    {
+        for (const std::string& line : LogLines())
+            if (line.find(text) != std::string::npos) return true;
+        for (const std::string& line : LogLines()) std::cerr << "log: " << line << "\n";
+        return false;
+    }
+};
+
+TEST_F(DomainController, TheDomainListAndItsComputersComeFromTheComputerAccounts)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainList"), {Db()}), S_OK);
+    EXPECT_EQ(Query("select * from tblDomains"), (Rows{{"CORVTEST"}}));
+
+    VARIANT count{};
+    ASSERT_EQ(Call(OLESTR("GetComputersInDomain"), {Arg(Domain()), Db(), Unsigned(0)}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 3);
+    EXPECT_EQ(Query("select * from tblServers order by rowid"),
+              (Rows{{"CORVTEST", "DC1", "DC"}, {"CORVTEST", "WS01", "Member"}, {"CORVTEST", "WS02", "Member"}}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    // A domain the controller is not part of has no list.
+    ASSERT_EQ(Call(OLESTR("GetComputersInDomain"), {Arg(OLESTR("ELSEWHERE")), Db(), Unsigned(0)}, &count), S_OK);
+    EXPECT_EQ(count.lVal, 0);
+    EXPECT_TRUE(Logged("-DomainInfo-GetComputersInDomain")) << "the failed list in the log";
+    EXPECT_TRUE(Logged("17e6\tSee NSE")) << "ERROR_NO_BROWSER_SERVERS_FOUND";
+}
+
+TEST_F(DomainController, UsersGeneralListsTheAccountsWithTheirDetails)
+{
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("General")), Db(), Arg(Domain())}), S_OK);
+    EXPECT_THAT(Query(R"(select "Host Name", "User Name", "Full Name", "Description", "Home Path", "Logon Script",
+                                "Account Disabled", "Account Locked", "Account Expiry"
+                         from tblUserMain order by rowid)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"\\\\DC1", "alice", "Alice Archer", "Accounts clerk", "\\\\dc1\\home\\alice",
+                                             "logon.cmd", "No", "No", "Never expires"},
+                    std::vector<std::string>{"\\\\DC1", "bob", "Bob Baker", "Night operator", "", "", "No", "No",
+                                             "Never expires"},
+                    std::vector<std::string>{"\\\\DC1", "carol", "Carol Cook", "", "", "", "Yes", "No",
+                                             "Never expires"},
+                }));
+    EXPECT_THAT(Query(R"(select "User Name" from tblUserMain)"),
+                IsSupersetOf({Rows::value_type{"Administrator"}, Rows::value_type{"Guest"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, UsersGroupsListsTheDomainGroupsWithTheirMembers)
+{
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("Groups")), Db(), Arg(Domain())}), S_OK);
+    const Rows global = Query(R"(select "Member of", "Group Type", "Membership Group Description", "Account Name"
+                                 from tblGroups where "Group Type" = 'Global' order by "Member of", "Account Name")");
+    EXPECT_THAT(global, IsSupersetOf({
+                            std::vector<std::string>{"Auditors", "Global", "Reads the audit trail", "alice"},
+                            std::vector<std::string>{"Auditors", "Global", "Reads the audit trail", "carol"},
+                            std::vector<std::string>{"Operators", "Global", "Runs the night jobs", "bob"},
+                            std::vector<std::string>{"Domain Admins", "Global",
+                                                     "Designated administrators of the domain", "Administrator"},
+                        }));
+    // The built-in aliases with their members (over SAMR), the domain's
+    // accounts and the well-known ones named.
+    EXPECT_THAT(Query(R"(select "Member of", "Display Name", "Account Name" from tblGroups where "Group Type" = 'Local')"),
+                IsSupersetOf({
+                    std::vector<std::string>{"Administrators", "Administrator", "CORVTEST\\Administrator"},
+                    std::vector<std::string>{"Administrators", "Domain Admins", "CORVTEST\\Domain Admins"},
+                    std::vector<std::string>{"Users", "Domain Users", "CORVTEST\\Domain Users"},
+                    std::vector<std::string>{"Users", "Authenticated Users", "NT AUTHORITY\\Authenticated Users"},
+                    std::vector<std::string>{"Guests", "Guest", "CORVTEST\\Guest"},
+                }));
+    std::vector<std::string> traces;
+    for (const std::string& line : LogLines())
+        if (line.rfind("C ", 0) != 0) traces.push_back(line);
+    EXPECT_EQ(traces, (std::vector<std::string>{
+                          "Collecting users list for '\\\\DC1'...", "End User Collection List",
+                          "Collecting group details for '\\\\DC1'...", "End group details collection",
+                          "Collecting Local group details for '\\\\DC1'...", "End Local Group collection",
+                          "Collecting global group details for '\\\\DC1'...", "End Global Group collection"}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, PasswordAndLockoutPoliciesAreTheDomainsSettings)
+{
+    for (LPCOLESTR report : {OLESTR("Password"), OLESTR("Account Lockout")})
+        ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(Controller()), Arg(report), Db()}), S_OK);
+    EXPECT_EQ(Query(R"sql(select "Host Name", "Enforce password history (passwords remembered)",
+                                 "Maximum password age (days)", "Minimum password age (days)",
+                                 "Minimum password length (characters)" from tblPasswordPolicy)sql"),
+              (Rows{{"DC1", "6", "60", "2", "9"}}));
+    EXPECT_EQ(Query(R"sql(select "Host Name", "Account lockout duration (minutes)",
+                                 "Account lockout threshold (invalid logon attempts)",
+                                 "Reset Account Lockout Counter After (minutes)" from tblLockoutPolicy)sql"),
+              (Rows{{"DC1", "45", "5", "20"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheDomainSummaryHasTheRolesOfEveryComputer)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainDetails"), {Arg(Domain()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                Arg(OLESTR("Summary")), Db(), Arg(LONG{0}), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"DC1", "Server Type : Primary domain controller"},
+                    std::vector<std::string>{"WS01", "Server Type : Domain member"},
+                    std::vector<std::string>{"WS02", "Server Type : Domain member"},
+                }));
+    // The controller's system rows come from its registry (over winreg);
+    // the workstation accounts have no computer behind them.
+    EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
+                IsSupersetOf({std::vector<std::string>{"DC1", "Windows Directory : c:\\Windows"},
+                              std::vector<std::string>{"DC1", "OS : Windows Server 2008 R2 6.1.  Build "}}));
+    EXPECT_THAT(Errors(), IsSupersetOf({std::vector<std::string>{"CORVTEST\\WS01", "Summary", "53", "OS Service Pack"},
+                                        std::vector<std::string>{"CORVTEST\\DC1", "Summary", "2", "Boot Device"}}));
+    EXPECT_TRUE(Logged("Completed Domain Summary Information for 'CORVTEST'."));
+}
+
+TEST_F(DomainController, AComputerThatDoesNotAnswerLeavesTheErrorRowsOfAPathNotFound)
+{
+    for (LPCOLESTR report : {OLESTR("Password"), OLESTR("Account Lockout")})
+        ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(OLESTR("NOSUCH")), Arg(report), Db()}), S_OK);
+    EXPECT_EQ(Errors(), (Rows{{"NOSUCH", "Password", "53", "Password Policy"},
+                              {"NOSUCH", "Account Lockout", "53", "Account Lockout Policy"}}));
+    EXPECT_EQ(Query("select * from tblPasswordPolicy"), Rows{});
+}
+
+TEST_F(DomainController, TheRegistryOfTheControllerItsSubkeysValuesAndPermissions)
+{
+    const WString key = OLESTR("HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion");
+    ASSERT_EQ(Call(OLESTR("EnumRegistryKey"), {Arg(Controller()), Arg(key), Db(), Arg(OLESTR(""))}), S_OK);
+    EXPECT_THAT(Query(R"(select "Sub Key", "Key Type" from tblRegistryEnum)"),
+                IsSupersetOf({std::vector<std::string>{"Winlogon", "branch"}, std::vector<std::string>{"Perflib", "branch"}}));
+    for (LPCOLESTR report : {OLESTR("Value"), OLESTR("Permissions")})
+        ASSERT_EQ(Call(OLESTR("GetRegistryInfo"), {Arg(Domain()), Arg(Controller()), Arg(key), Db(), Arg(report)}), S_OK);
+    EXPECT_THAT(Query(R"(select "Value Name", "Value Data" from tblRegistry)"),
+                IsSupersetOf({std::vector<std::string>{"SystemRoot", "c:\\Windows"},
+                              std::vector<std::string>{"CurrentVersion", "6.1"}}));
+    EXPECT_THAT(Query(R"(select "User Name", Permission, State from tblRegistrySecurity)"),
+                IsSupersetOf({std::vector<std::string>{"Everyone", "Query Value", "A"},
+                              std::vector<std::string>{"BUILTIN\\Administrators", "Set Value", "A"},
+                              std::vector<std::string>{"NT AUTHORITY\\SYSTEM", "Query Value", "A"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheServicesOfTheControllerWithTheirConfiguration)
+{
+    ASSERT_EQ(Call(OLESTR("GetServiceDetails"), {Arg(Controller()), Arg(OLESTR("ALL")), Db()}), S_OK);
+    EXPECT_THAT(Query(R"(select "Service Name", "Display Name", "Current State", Startup, Account from tblServices)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"NETLOGON", "Net Logon", "Running", "Manual", "LocalSystem"},
+                    std::vector<std::string>{"RemoteRegistry", "Remote Registry Service", "Running", "Manual",
+                                             "LocalSystem"},
+                    std::vector<std::string>{"WINS", "Windows Internet Name Service (WINS)", "Stopped", "Disabled",
+                                             "LocalSystem"},
+                }));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
+{
+    ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),
+                                                  Arg(OLESTR("")), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select ServerName, "Share Name", "Share Path" from tblShares order by "Share Name")"),
+              (Rows{{"\\\\DC1", "Data", "\\\\DC1\\Data"},
+                    {"\\\\DC1", "netlogon", "\\\\DC1\\netlogon"},
+                    {"\\\\DC1", "sysvol", "\\\\DC1\\sysvol"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheFoldersAndFilesOfAShareWithTheirOwnersAndAccessLists)
+{
+    const WString share = OLESTR("Data|\\\\DC1\\Data");
+    ASSERT_EQ(Call(OLESTR("GetFolderDetails"), {Arg(Controller()), Arg(OLESTR("Folders")), Arg(share),
+                                                Arg(OLESTR("Permissions")), Arg(LONG{1}), Arg(LONG{1}), Arg(LONG{0}),
+                                                Arg(LONG{0}), Db()}),
+              S_OK);
+    ASSERT_EQ(Call(OLESTR("GetFileDetails"),
+                   {Arg(Controller()), Arg(OLESTR("Files")), Arg(share), Arg(LONG{1}), Arg(LONG{0}), Arg(LONG{1}), Db()}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Sub-Folders", "Folder Path", Owner from tblFolders order by "Folder Path", "Sub-Folders")"),
+              (Rows{{"Data", "\\\\DC1\\Data", "CORVTEST\\Administrator"},
+                    {"Public", "\\\\DC1\\Data", "BUILTIN\\Administrators"},
+                    {"Reports", "\\\\DC1\\Data", "BUILTIN\\Administrators"},
+                    {"2026", "\\\\DC1\\Data\\Reports", "BUILTIN\\Administrators"}}));
+    EXPECT_THAT(Query(R"(select "SecFolder/FileName", "User Name", Security, Inherited, "Apply To" from tblFileSecurity)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"Data", "CORVTEST\\Auditors", "Allow - Special Access (R-W-X-D-L-M)", "No",
+                                             "This folder, subfolders and files"},
+                    std::vector<std::string>{"Reports", "CORVTEST\\Auditors", "Allow - Special Access (R-W-X-D-L-M)",
+                                             "No", "This folder, subfolders and files"},
+                    std::vector<std::string>{"Public", "CORVTEST\\Operators", "Allow - Special Access (R-X-L)", "No",
+                                             "This folder only"},
+                    std::vector<std::string>{"q1.txt", "CORVTEST\\bob", "Allow - Special Access (R-X-L)", "No", "NULL"},
+                    std::vector<std::string>{"Data", "Everyone", "Allow - Special Access (R-X-L)", "No",
+                                             "This folder only"},
+                }));
+    EXPECT_THAT(Query(R"(select "Folder/File Name", "Folder/File Type", "Folder/File Path" from tblFiles)"),
+                IsSupersetOf({
+                    std::vector<std::string>{"q1.txt", "File", "\\\\DC1\\Data\\Reports\\2026"},
+                    std::vector<std::string>{"readme.txt", "File", "\\\\DC1\\Data\\Public"},
+                }));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+// The logon file names an account with a wrong password: the reports fail
+// with a logon failure until they are given an account of their own, which
+// the connection they make carries to every later call.
+class RefusedLogon : public DomainController {
+protected:
+    bool ForRefusedLogon() const override { return true; }
+
+    std::string FixturePassword() const
+    {
+        std::ifstream file(Setting("CORVANE_FIXTURE_LOGON"));
+        std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        samba::Logon logon;
+        EXPECT_TRUE(samba::ParseLogon(text, logon));
+        return logon.password;
+    }
+    void Folders()
+    {
+        ASSERT_EQ(Call(OLESTR("GetFolderDetails"), {Arg(Controller()), Arg(OLESTR("Folders")),
+                                                    Arg(OLESTR("Data|\\\\DC1\\Data")), Arg(OLESTR("Permissions")),
+                                                    Arg(LONG{1}), Arg(LONG{1}), Arg(LONG{0}), Arg(LONG{0}), Db()}),
+                  S_OK);
+    }
+    void Shares(const WString& user, const std::string& password)
+    {
+        ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-Shares")), Db(),
+                                                      Arg(user), Arg(FromUtf8(password))}),
+                  S_OK);
+    }
+};
+
+TEST_F(RefusedLogon, TheAccountAReportIsGivenConnectsItAndTheLaterCalls)
+{
+    Folders();  // the file server refuses the logon file's account too
+    EXPECT_EQ(Query("select count(*) from tblFolders"), Rows{{"0"}});
+    EXPECT_THAT(Query("select ErrorNumber from tblError"), Contains(std::vector<std::string>{"5"}));
+    Execute("delete from tblError");
+
+    Shares(OLESTR(""), "");  // the refused logon only
+    Shares(OLESTR("CORVTEST\\Administrator"), "not-the-password");
+    EXPECT_EQ(Errors(), (Rows{{"DC1", "Enumeration-Shares", "1326", "Shares"},
+                              {"DC1", "Enumeration-Shares", "1326", "Shares"}}));
+    EXPECT_EQ(Query("select count(*) from tblShares"), Rows{{"0"}});
+
+    const std::string password = FixturePassword();
+    Shares(OLESTR("CORVTEST\\Administrator"), password);
+    EXPECT_EQ(Query(R"(select "Share Name" from tblShares order by "Share Name")"),
+              (Rows{{"Data"}, {"netlogon"}, {"sysvol"}}));
+    EXPECT_EQ(Errors().size(), 2u);  // nothing new
+    // The password is in neither the log nor the report database.
+    for (const std::filesystem::path& file : {DbPath(), Dir() / "corvane.log"}) {
+        std::ifstream in(file, std::ios::binary);
+        const std::string contents((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(contents.find(password), std::string::npos) << file;
+    }
+
+    // The connection stays: a report given no account now goes as it, the
+    // file server's calls too.
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("General")), Db(), Arg(Domain())}), S_OK);
+    EXPECT_EQ(Query(R"(select count(*) from tblUserMain where "User Name" = 'alice')"), Rows{{"1"}});
+    Folders();
+    EXPECT_EQ(Query("select count(*) from tblFolders"), Rows{{"4"}});
+    EXPECT_EQ(Errors().size(), 2u);
+}
+
+}  // namespace
+}  // namespace corvane_test
