@@ -152,7 +152,8 @@ NTSTATUS NTAPI QueryInformationPolicy(LSA_HANDLE PolicyHandle, POLICY_INFORMATIO
     if (InformationClass == PolicyAccountDomainInformation || InformationClass == PolicyPrimaryDomainInformation) {
         // The primary domain's record has the account domain's layout: a name and a SID.
         NamedDomain domain;
-        if (const uint32_t status = QueryAccountDomain(*policy, domain)) return static_cast<NTSTATUS>(status);
+        if (const uint32_t status = QueryDomain(*policy, InformationClass == PolicyPrimaryDomainInformation, domain))
+            return static_cast<NTSTATUS>(status);
         const WString name = FromUtf8(domain.name);
         Block<POLICY_ACCOUNT_DOMAIN_INFO> block(1, TextBytes(name) + domain.sid.size());
         block.Text(block[0].DomainName, name);

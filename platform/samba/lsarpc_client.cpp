@@ -155,17 +155,29 @@ uint32_t OpenLsaPolicy(const std::string& server, uint32_t access, LsaPolicyHand
     return 0;
 }
 
+namespace {
+
+// One class of the policy's information, allocated in `results`.
+uint32_t QueryPolicy(LsaPolicyHandle& policy, lsa_PolicyInfo level, const Results& results,
+                     lsa_PolicyInformation*& information)
+{
+    information = nullptr;
+    lsa_QueryInfoPolicy query{};
+    query.in.handle = &policy.handle;
+    query.in.level = level;
+    query.out.info = &information;
+    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_QueryInfoPolicy", query, results)) return status;
+    return information ? 0 : kInvalidParameter;
+}
+
+}  // namespace
+
 uint32_t QueryAuditEvents(LsaPolicyHandle& policy, AuditEvents& audit)
 {
     std::lock_guard lock(policy.connection->mutex);
     Results results(*policy.connection);
     lsa_PolicyInformation* information = nullptr;
-    lsa_QueryInfoPolicy query{};
-    query.in.handle = &policy.handle;
-    query.in.level = LSA_POLICY_INFO_AUDIT_EVENTS;
-    query.out.info = &information;
-    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_QueryInfoPolicy", query, results)) return status;
-    if (!information) return kInvalidParameter;
+    if (uint32_t status = QueryPolicy(policy, LSA_POLICY_INFO_AUDIT_EVENTS, results, information)) return status;
     const lsa_AuditEventsInfo& events = information->audit_events;
     audit.auditing = events.auditing_mode != 0;
     audit.options.clear();
@@ -174,19 +186,16 @@ uint32_t QueryAuditEvents(LsaPolicyHandle& policy, AuditEvents& audit)
     return 0;
 }
 
-uint32_t QueryAccountDomain(LsaPolicyHandle& policy, NamedDomain& domain)
+uint32_t QueryDomain(LsaPolicyHandle& policy, bool primary, NamedDomain& domain)
 {
     std::lock_guard lock(policy.connection->mutex);
     Results results(*policy.connection);
     lsa_PolicyInformation* information = nullptr;
-    lsa_QueryInfoPolicy query{};
-    query.in.handle = &policy.handle;
-    query.in.level = LSA_POLICY_INFO_ACCOUNT_DOMAIN;
-    query.out.info = &information;
-    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_QueryInfoPolicy", query, results)) return status;
-    if (!information) return kInvalidParameter;
-    domain.name = TextOf(information->account_domain.name.string);
-    domain.sid = BytesOf(information->account_domain.sid);
+    const lsa_PolicyInfo level = primary ? LSA_POLICY_INFO_DOMAIN : LSA_POLICY_INFO_ACCOUNT_DOMAIN;
+    if (uint32_t status = QueryPolicy(policy, level, results, information)) return status;
+    const lsa_DomainInfo& found = primary ? information->domain : information->account_domain;
+    domain.name = TextOf(found.name.string);
+    domain.sid = BytesOf(found.sid);
     return 0;
 }
 

@@ -32,7 +32,9 @@ struct NamedDomain {
 
 uint32_t OpenLsaPolicy(const std::string& server, uint32_t access, LsaPolicyHandlePtr& policy);
 uint32_t QueryAuditEvents(LsaPolicyHandle& policy, AuditEvents& audit);
-uint32_t QueryAccountDomain(LsaPolicyHandle& policy, NamedDomain& domain);
+// The account domain, or the primary domain (the domain the computer is a
+// member of) when `primary`.
+uint32_t QueryDomain(LsaPolicyHandle& policy, bool primary, NamedDomain& domain);
 // One batch of trusted domains from `resume` on; `resume` moves past them.
 uint32_t ListTrustedDomains(LsaPolicyHandle& policy, uint32_t& resume, uint32_t maxSize,
                             std::vector<NamedDomain>& domains);

@@ -17,6 +17,7 @@
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "platform/samba/settings.h"
+#include "platform/security.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
 
@@ -345,6 +346,36 @@ TEST_F(DomainController, TheTrustReportOfADomainWithoutTrustsIsCompleteAndEmpty)
     EXPECT_EQ(Query("select * from tblTrust"), Rows{});
     EXPECT_EQ(Query("select Src, ReportName, ReportStatus from tblStatus"), (Rows{{"CORVTEST", "Trust", "D"}}));
     EXPECT_EQ(Errors(), Rows{});
+}
+
+// The domain records of the controller's authority, as a caller of the
+// platform's calls gets them: one block each, freed with LsaFreeMemory.
+TEST_F(DomainController, TheControllersAuthorityNamesItsDomainAsAccountAndPrimaryDomain)
+{
+    WString server = Controller();
+    LSA_UNICODE_STRING name{static_cast<USHORT>(server.size() * sizeof(WCHAR)),
+                            static_cast<USHORT>(server.size() * sizeof(WCHAR)), server.data()};
+    LSA_OBJECT_ATTRIBUTES attributes{};
+    LSA_HANDLE policy = nullptr;
+    ASSERT_EQ(LsaOpenPolicy(&name, &attributes, POLICY_VIEW_LOCAL_INFORMATION, &policy), STATUS_SUCCESS);
+    std::vector<std::string> sids;
+    for (POLICY_INFORMATION_CLASS information : {PolicyAccountDomainInformation, PolicyPrimaryDomainInformation}) {
+        PVOID buffer = nullptr;
+        ASSERT_EQ(LsaQueryInformationPolicy(policy, information, &buffer), STATUS_SUCCESS);
+        const auto* domain = static_cast<const POLICY_ACCOUNT_DOMAIN_INFO*>(buffer);
+        EXPECT_EQ(ToUtf8(domain->DomainName.Buffer, domain->DomainName.Length / sizeof(WCHAR)), "CORVTEST");
+        LPWSTR text = nullptr;
+        ASSERT_TRUE(ConvertSidToStringSidW(domain->DomainSid, &text));
+        sids.push_back(ToUtf8(text));
+        LocalFree(text);
+        EXPECT_EQ(LsaFreeMemory(buffer), STATUS_SUCCESS);
+    }
+    EXPECT_EQ(sids[0].rfind("S-1-5-21-", 0), 0u) << sids[0];
+    EXPECT_EQ(sids[0], sids[1]);  // a controller's account domain is its domain
+    PVOID buffer = nullptr;
+    EXPECT_EQ(LsaQueryInformationPolicy(policy, PolicyAuditLogInformation, &buffer), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(LsaClose(policy), STATUS_SUCCESS);
+    EXPECT_EQ(LsaClose(policy), STATUS_INVALID_HANDLE);  // closed: no longer the backend's
 }
 
 TEST_F(DomainController, TheSecurityAuthorityOfAComputerThatDoesNotAnswerIsAPathNotFound)
