@@ -3,6 +3,7 @@
 #include "net_calls.h"
 #include "net_records.h"
 #include "netapi_client.h"
+#include "samr_client.h"
 
 namespace samba {
 
@@ -88,7 +89,14 @@ NET_API_STATUS UserEnum(LPCWSTR servername, DWORD level, DWORD filter, LPBYTE* b
     std::string server;
     if (NET_API_STATUS status = ServerOf(servername, server)) return status;
     std::vector<AccountRecord> names;
-    if (uint32_t status = ListUsers(server, filter, names)) return WindowsStatus(status);
+    if (filter == FILTER_INTERDOMAIN_TRUST_ACCOUNT) {
+        // Over SAMR: libnetapi's listing of these crashes.
+        std::vector<std::string> trusts;
+        if (uint32_t status = ListTrustAccounts(server, trusts)) return status;
+        for (std::string& name : trusts) names.push_back(AccountRecord{std::move(name), {}, 0, 0});
+    } else if (uint32_t status = ListUsers(server, filter, names)) {
+        return WindowsStatus(status);
+    }
     if (level == 0)
         return HandOut<USER_INFO_0, AccountRecord, DWORD>(
             names, prefmaxlen, bufptr, entriesread, totalentries, resume_handle,

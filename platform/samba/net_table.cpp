@@ -6,8 +6,9 @@
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp)
 // and other computers' registries and service managers (registry_calls.cpp,
-// service_calls.cpp).
+// service_calls.cpp), and their security authorities (lsa_calls.cpp).
 #include "file_calls.h"
+#include "lsa_calls.h"
 #include "net_calls.h"
 #include "registry_calls.h"
 #include "service_calls.h"
@@ -44,7 +45,19 @@ const sim::backend::ServiceCalls kServices{samba::OpenManager, samba::OpenOneSer
 const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
                                       samba::AccountOfSid};
 
+const sim::backend::LsaCalls kLsa{samba::OpenPolicy,
+                                  samba::ClosePolicy,
+                                  samba::FreeLsaMemory,
+                                  samba::QueryInformationPolicy,
+                                  samba::EnumerateTrustedDomains,
+                                  samba::EnumerateAccountsWithUserRight};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::LsaCalls* CorvaneBackendLsaCalls()
+{
+    return &kLsa;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::ServiceCalls* CorvaneBackendServiceCalls()
 {

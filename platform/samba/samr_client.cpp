@@ -113,19 +113,23 @@ void Name(Session& session, Domain& domain, MemberRecord& member, uint32_t rid)
     member.use = types.ids[0];
 }
 
-}  // namespace
+// A SAMR session with the server's built-in domain and its account domain
+// (by the name its workstation record gives) open.
+struct Domains {
+    std::unique_ptr<RpcPipe> pipe;
+    Session session;
+    Domain builtin, own;
+};
 
-uint32_t ListAliasMembers(const std::string& server, const std::string& alias, std::vector<MemberRecord>& members)
+uint32_t OpenDomains(const std::string& server, Domains& domains)
 {
-    // The server's account domain, by the name its workstation record gives.
     WorkstationRecord workstation;
     if (uint32_t status = GetWorkstation(server, workstation)) return status;
 
-    std::unique_ptr<RpcPipe> pipe;
-    if (uint32_t status = OpenPipe(server, &ndr_table_samr, pipe)) return status;
-    Session session;
-    session.binding = pipe->Binding();
-    session.frame = pipe->Frame();
+    if (uint32_t status = OpenPipe(server, &ndr_table_samr, domains.pipe)) return status;
+    Session& session = domains.session;
+    session.binding = domains.pipe->Binding();
+    session.frame = domains.pipe->Frame();
     NTSTATUS status;
 
     samr_Connect2 connect{};
@@ -136,7 +140,7 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     if (NT_STATUS_V(status) == 0) status = connect.out.result;
     if (NT_STATUS_V(status) != 0) return Windows(status);
 
-    Domain builtin;
+    Domain& builtin = domains.builtin;
     builtin.name = "BUILTIN";
     builtin.sid.sid_rev_num = 1;
     builtin.sid.num_auths = 1;
@@ -144,22 +148,33 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     builtin.sid.sub_auths[0] = 32;
     if (uint32_t opened = OpenDomain(session, builtin)) return opened;
 
-    Domain own;
+    Domain& own = domains.own;
     own.name = workstation.langroup;
-    {
-        lsa_String name{};
-        name.string = own.name.c_str();
-        dom_sid2* sid = nullptr;
-        samr_LookupDomain lookup{};
-        lookup.in.connect_handle = &session.connect;
-        lookup.in.domain_name = &name;
-        lookup.out.sid = &sid;
-        status = dcerpc_samr_LookupDomain_r(session.binding, session.frame, &lookup);
-        if (NT_STATUS_V(status) == 0 && NT_STATUS_V(lookup.out.result) == 0 && sid) {
-            own.sid = *sid;
-            OpenDomain(session, own);
-        }
+    lsa_String name{};
+    name.string = own.name.c_str();
+    dom_sid2* sid = nullptr;
+    samr_LookupDomain lookup{};
+    lookup.in.connect_handle = &session.connect;
+    lookup.in.domain_name = &name;
+    lookup.out.sid = &sid;
+    status = dcerpc_samr_LookupDomain_r(session.binding, session.frame, &lookup);
+    if (NT_STATUS_V(status) == 0 && NT_STATUS_V(lookup.out.result) == 0 && sid) {
+        own.sid = *sid;
+        OpenDomain(session, own);
     }
+    return 0;
+}
+
+}  // namespace
+
+uint32_t ListAliasMembers(const std::string& server, const std::string& alias, std::vector<MemberRecord>& members)
+{
+    Domains domains;
+    if (uint32_t status = OpenDomains(server, domains)) return status;
+    Session& session = domains.session;
+    Domain& builtin = domains.builtin;
+    Domain& own = domains.own;
+    NTSTATUS status;
 
     Domain* home = &builtin;
     uint32_t rid = AliasRid(session, builtin, alias);
@@ -199,6 +214,34 @@ uint32_t ListAliasMembers(const std::string& server, const std::string& alias, s
     }
     // The handles go with the pipe, which the frame releases.
     return 0;
+}
+
+uint32_t ListTrustAccounts(const std::string& server, std::vector<std::string>& names)
+{
+    Domains domains;
+    if (uint32_t status = OpenDomains(server, domains)) return status;
+    if (!domains.own.open) return kGroupNotFound;
+    constexpr uint32_t kDomainTrust = 0x40;  // ACB_DOMTRUST
+    uint32_t resume = 0;
+    for (;;) {
+        samr_SamArray* sam = nullptr;
+        uint32_t count = 0;
+        samr_EnumDomainUsers list{};
+        list.in.domain_handle = &domains.own.handle;
+        list.in.acct_flags = kDomainTrust;
+        list.in.max_size = 0xFFFF;
+        list.in.resume_handle = &resume;
+        list.out.sam = &sam;
+        list.out.num_entries = &count;
+        list.out.resume_handle = &resume;
+        NTSTATUS status = dcerpc_samr_EnumDomainUsers_r(domains.session.binding, domains.session.frame, &list);
+        if (NT_STATUS_V(status) == 0) status = list.out.result;
+        const bool more = NT_STATUS_V(status) == 0x00000105;  // STATUS_MORE_ENTRIES
+        if (NT_STATUS_V(status) != 0 && !more) return Windows(status);
+        for (uint32_t i = 0; sam && sam->entries && i < sam->count; ++i)
+            if (sam->entries[i].name.string) names.push_back(sam->entries[i].name.string);
+        if (!more || !sam || sam->count == 0) return 0;
+    }
 }
 
 }  // namespace samba

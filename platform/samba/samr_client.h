@@ -20,4 +20,9 @@ struct MemberRecord {
 
 uint32_t ListAliasMembers(const std::string& server, const std::string& alias, std::vector<MemberRecord>& members);
 
+// The names of the server's interdomain trust accounts (libnetapi's
+// NetUserEnum with FILTER_INTERDOMAIN_TRUST_ACCOUNT crashes in Samba's own
+// code when the domain has none).
+uint32_t ListTrustAccounts(const std::string& server, std::vector<std::string>& names);
+
 }  // namespace samba

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "platform/netapi.h"
+#include "platform/security.h"
 #include "platform/sim/backend.h"
 
 namespace {
@@ -54,6 +55,25 @@ TEST_F(SambaBackend, CallsAnswerFromTheBackendWithWindowsStatuses)
                                        ERROR_INVALID_LEVEL};
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].status, expected[i]) << cases[i].call;
     EXPECT_EQ(buffer, nullptr);
+}
+
+// Policy handles and result blocks the backend did not hand out are the
+// simulated network's to judge.
+TEST_F(SambaBackend, SecurityAuthorityHandlesItDidNotHandOutGoToTheSimulatedNetwork)
+{
+    int notOurs = 0;
+    const LSA_HANDLE foreign = &notOurs;
+    PVOID buffer = nullptr;
+    ULONG count = 0;
+    LSA_ENUMERATION_HANDLE context = 0;
+    EXPECT_EQ(LsaClose(foreign), STATUS_INVALID_HANDLE);
+    EXPECT_EQ(LsaQueryInformationPolicy(foreign, PolicyAuditEventsInformation, &buffer), STATUS_INVALID_HANDLE);
+    EXPECT_EQ(LsaEnumerateTrustedDomains(foreign, &context, &buffer, 1024, &count), STATUS_INVALID_HANDLE);
+    EXPECT_EQ(LsaEnumerateAccountsWithUserRight(foreign, nullptr, &buffer, &count), STATUS_INVALID_HANDLE);
+    EXPECT_EQ(LsaFreeMemory(nullptr), STATUS_SUCCESS);
+    EXPECT_EQ(LsaFreeMemory(&notOurs), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(count, 0u);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +17,7 @@
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "platform/samba/settings.h"
+#include "platform/security.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
 
@@ -268,6 +270,122 @@ TEST_F(DomainController, TheFoldersAndFilesOfAShareWithTheirOwnersAndAccessLists
                     std::vector<std::string>{"readme.txt", "File", "\\\\DC1\\Data\\Public"},
                 }));
     EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheAuditPolicyIsTheControllersAuthoritysWhichAuditsNothing)
+{
+    ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(Controller()), Arg(OLESTR("Audit")), Db()}), S_OK);
+    // Samba's authority keeps no audit policy: auditing off, nine categories.
+    EXPECT_EQ(Query(R"(select "Host Name", "Policy Name", "Log Success", "Log Failure" from tblAuditPolicy order by rowid)"),
+              (Rows{{"DC1", "Audit account logon events", "No", "No"},
+                    {"DC1", "Audit account management", "No", "No"},
+                    {"DC1", "Audit directory service access", "No", "No"},
+                    {"DC1", "Audit logon events", "No", "No"},
+                    {"DC1", "Audit object access", "No", "No"},
+                    {"DC1", "Audit policy change", "No", "No"},
+                    {"DC1", "Audit privilege use", "No", "No"},
+                    {"DC1", "Audit process tracking", "No", "No"},
+                    {"DC1", "Audit system events", "No", "No"}}));
+    EXPECT_EQ(Errors(), Rows{});
+    EXPECT_EQ(Query("select Src, ReportName, ReportStatus from tblStatus"), (Rows{{"DC1", "Audit", "D"}}));
+}
+
+// The holders of the user rights, named by the controller's authority: the
+// built-in aliases provisioning gives rights to, and the group the fixture
+// granted two.  Rights Samba's authority does not know leave error rows.
+// `host` is the report's name of the controller.
+void ExpectTheControllersRightHolders(const Rows& rows, const std::string& host)
+{
+    const auto row = [&](const char* right, const char* holder) { return std::vector<std::string>{host, right, holder}; };
+    EXPECT_THAT(rows, IsSupersetOf({
+                          row("Back up files and directories.", "CORVTEST\\Operators"),
+                          row("Back up files and directories.", "BUILTIN\\Backup Operators"),
+                          row("Back up files and directories.", "BUILTIN\\Administrators"),
+                          row("Log on locally.", "CORVTEST\\Operators"),
+                          row("Log on locally.", "BUILTIN\\Account Operators"),
+                          row("Load and unload device drivers.", "BUILTIN\\Print Operators"),
+                          row("Bypass traverse checking.", "BUILTIN\\Pre-Windows 2000 Compatible Access"),
+                      }));
+    // Every holder is named: no SID stands in for an account.
+    for (const auto& holder : rows) EXPECT_EQ(holder[2].rfind("S-1-", 0), std::string::npos) << holder[1];
+    // Only the fixture's grant gives Operators rights.
+    EXPECT_EQ(std::count_if(rows.begin(), rows.end(),
+                            [](const auto& holder) { return holder[2] == "CORVTEST\\Operators"; }),
+              2);
+}
+
+TEST_F(DomainController, UserRightsAreTheControllersHoldersNamedByItsAuthority)
+{
+    ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(Controller()), Arg(OLESTR("User Rights Assignment")), Db()}), S_OK);
+    ExpectTheControllersRightHolders(
+        Query(R"(select "Host Name", Privilege, "User Name" from tblPrivileges order by rowid)"), "DC1");
+    const Rows errors = Errors();
+    EXPECT_THAT(errors, IsSupersetOf({std::vector<std::string>{"DC1", "User Rights Assignment", "1313",
+                                                               "Privilege:Log on as a service."},
+                                      std::vector<std::string>{"DC1", "User Rights Assignment", "1313",
+                                                               "Privilege:Log on as a batch job."}}));
+    for (const auto& row : errors) EXPECT_EQ(row[2], "1313") << row[3];  // ERROR_NO_SUCH_PRIVILEGE, nothing else
+    EXPECT_TRUE(Logged("Privilege:Log on as a service. : A specified privilege does not exist."));
+}
+
+TEST_F(DomainController, TheUsersPrivilegesReportHasTheSameHolders)
+{
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(Controller()), Arg(OLESTR("Privileges")), Db(), Arg(Domain())}), S_OK);
+    ExpectTheControllersRightHolders(
+        Query(R"(select "Host Name", Privilege, "User Name" from tblPrivileges order by rowid)"), "\\\\DC1");
+    for (const auto& row : Errors()) EXPECT_EQ(row[2], "1313") << row[3];
+}
+
+TEST_F(DomainController, TheTrustReportOfADomainWithoutTrustsIsCompleteAndEmpty)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainDetails"), {Arg(Domain()), Arg(OLESTR("")), Arg(OLESTR("")), Arg(OLESTR("Trust")),
+                                                Db(), Arg(LONG{0}), Arg(OLESTR(""))}),
+              S_OK);
+    // Both passes asked the controller: its authority's trusted domains and
+    // its interdomain trust accounts (over SAMR); it has neither.
+    EXPECT_EQ(Query("select * from tblTrust"), Rows{});
+    EXPECT_EQ(Query("select Src, ReportName, ReportStatus from tblStatus"), (Rows{{"CORVTEST", "Trust", "D"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+// The domain records of the controller's authority, as a caller of the
+// platform's calls gets them: one block each, freed with LsaFreeMemory.
+TEST_F(DomainController, TheControllersAuthorityNamesItsDomainAsAccountAndPrimaryDomain)
+{
+    WString server = Controller();
+    LSA_UNICODE_STRING name{static_cast<USHORT>(server.size() * sizeof(WCHAR)),
+                            static_cast<USHORT>(server.size() * sizeof(WCHAR)), server.data()};
+    LSA_OBJECT_ATTRIBUTES attributes{};
+    LSA_HANDLE policy = nullptr;
+    ASSERT_EQ(LsaOpenPolicy(&name, &attributes, POLICY_VIEW_LOCAL_INFORMATION, &policy), STATUS_SUCCESS);
+    std::vector<std::string> sids;
+    for (POLICY_INFORMATION_CLASS information : {PolicyAccountDomainInformation, PolicyPrimaryDomainInformation}) {
+        PVOID buffer = nullptr;
+        ASSERT_EQ(LsaQueryInformationPolicy(policy, information, &buffer), STATUS_SUCCESS);
+        const auto* domain = static_cast<const POLICY_ACCOUNT_DOMAIN_INFO*>(buffer);
+        EXPECT_EQ(ToUtf8(domain->DomainName.Buffer, domain->DomainName.Length / sizeof(WCHAR)), "CORVTEST");
+        LPWSTR text = nullptr;
+        ASSERT_TRUE(ConvertSidToStringSidW(domain->DomainSid, &text));
+        sids.push_back(ToUtf8(text));
+        LocalFree(text);
+        EXPECT_EQ(LsaFreeMemory(buffer), STATUS_SUCCESS);
+    }
+    EXPECT_EQ(sids[0].rfind("S-1-5-21-", 0), 0u) << sids[0];
+    EXPECT_EQ(sids[0], sids[1]);  // a controller's account domain is its domain
+    PVOID buffer = nullptr;
+    EXPECT_EQ(LsaQueryInformationPolicy(policy, PolicyAuditLogInformation, &buffer), STATUS_INVALID_PARAMETER);
+    EXPECT_EQ(LsaClose(policy), STATUS_SUCCESS);
+    EXPECT_EQ(LsaClose(policy), STATUS_INVALID_HANDLE);  // closed: no longer the backend's
+}
+
+TEST_F(DomainController, TheSecurityAuthorityOfAComputerThatDoesNotAnswerIsAPathNotFound)
+{
+    for (LPCOLESTR report : {OLESTR("Audit"), OLESTR("User Rights Assignment")})
+        ASSERT_EQ(Call(OLESTR("GetPolicyDetails"), {Arg(OLESTR("NOSUCH")), Arg(report), Db()}), S_OK);
+    EXPECT_EQ(Query("select Src, ReportName, ErrorNumber from tblError order by rowid"),
+              (Rows{{"NOSUCH", "Audit", "53"}, {"NOSUCH", "User Rights Assignment", "53"}}));
+    EXPECT_EQ(Query("select count(*) from tblAuditPolicy"), Rows{{"0"}});
+    EXPECT_EQ(Query("select count(*) from tblPrivileges"), Rows{{"0"}});
 }
 
 // The logon file names an account with a wrong password: the reports fail

@@ -74,6 +74,17 @@ struct ServiceCalls {
     decltype(&::CloseServiceHandle) CloseServiceHandle;
 };
 
+// The local security authority, likewise: the policies of other computers,
+// and the result blocks handed out for them.
+struct LsaCalls {
+    decltype(&::LsaOpenPolicy) LsaOpenPolicy;
+    decltype(&::LsaClose) LsaClose;
+    decltype(&::LsaFreeMemory) LsaFreeMemory;
+    decltype(&::LsaQueryInformationPolicy) LsaQueryInformationPolicy;
+    decltype(&::LsaEnumerateTrustedDomains) LsaEnumerateTrustedDomains;
+    decltype(&::LsaEnumerateAccountsWithUserRight) LsaEnumerateAccountsWithUserRight;
+};
+
 // What a backend library exports (C linkage, so dlsym finds them by name),
 // each a function answering its table: the network family's (required),
 // then the others (a backend without one leaves that family to the
@@ -83,6 +94,7 @@ inline constexpr const char kMprTableSymbol[] = "CorvaneBackendMprCalls";
 inline constexpr const char kFilesTableSymbol[] = "CorvaneBackendFilesCalls";
 inline constexpr const char kRegistryTableSymbol[] = "CorvaneBackendRegistryCalls";
 inline constexpr const char kServiceTableSymbol[] = "CorvaneBackendServiceCalls";
+inline constexpr const char kLsaTableSymbol[] = "CorvaneBackendLsaCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -96,6 +108,8 @@ const FilesCalls* Files();
 const RegistryCalls* Registry();
 // The service control manager of the backend in use; null for the simulated one.
 const ServiceCalls* Services();
+// The security authority of the backend in use; null for the simulated one.
+const LsaCalls* Lsa();
 
 }  // namespace sim::backend
 
@@ -119,3 +133,9 @@ PLATFORM_API decltype(::OpenServiceW) sim_OpenServiceW;
 PLATFORM_API decltype(::EnumServicesStatusW) sim_EnumServicesStatusW;
 PLATFORM_API decltype(::QueryServiceConfigW) sim_QueryServiceConfigW;
 PLATFORM_API decltype(::CloseServiceHandle) sim_CloseServiceHandle;
+PLATFORM_API decltype(::LsaOpenPolicy) sim_LsaOpenPolicy;
+PLATFORM_API decltype(::LsaClose) sim_LsaClose;
+PLATFORM_API decltype(::LsaFreeMemory) sim_LsaFreeMemory;
+PLATFORM_API decltype(::LsaQueryInformationPolicy) sim_LsaQueryInformationPolicy;
+PLATFORM_API decltype(::LsaEnumerateTrustedDomains) sim_LsaEnumerateTrustedDomains;
+PLATFORM_API decltype(::LsaEnumerateAccountsWithUserRight) sim_LsaEnumerateAccountsWithUserRight;

@@ -25,6 +25,7 @@ struct Choice {
     const backend::FilesCalls* files = nullptr;
     const backend::RegistryCalls* registry = nullptr;
     const backend::ServiceCalls* services = nullptr;
+    const backend::LsaCalls* lsa = nullptr;
 };
 
 // The families a backend library offers.
@@ -34,6 +35,7 @@ struct Tables {
     const backend::FilesCalls* files = nullptr;
     const backend::RegistryCalls* registry = nullptr;
     const backend::ServiceCalls* services = nullptr;
+    const backend::LsaCalls* lsa = nullptr;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -77,6 +79,7 @@ std::string Load(const std::string& name, Tables& tables)
     tables.files = TableOf<backend::FilesCalls>(handle, backend::kFilesTableSymbol);
     tables.registry = TableOf<backend::RegistryCalls>(handle, backend::kRegistryTableSymbol);
     tables.services = TableOf<backend::ServiceCalls>(handle, backend::kServiceTableSymbol);
+    tables.lsa = TableOf<backend::LsaCalls>(handle, backend::kLsaTableSymbol);
     return {};
 }
 
@@ -96,6 +99,7 @@ void ChooseFromEnvironment()
         g_choice.files = tables.files;
         g_choice.registry = tables.registry;
         g_choice.services = tables.services;
+        g_choice.lsa = tables.lsa;
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -122,6 +126,7 @@ std::string SelectBackend(const std::string& name)
     g_choice.files = tables.files;
     g_choice.registry = tables.registry;
     g_choice.services = tables.services;
+    g_choice.lsa = tables.lsa;
     return {};
 }
 
@@ -152,6 +157,7 @@ const MprCalls* Mpr() { return Chosen<&Choice::mpr>(); }
 const FilesCalls* Files() { return Chosen<&Choice::files>(); }
 const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
 const ServiceCalls* Services() { return Chosen<&Choice::services>(); }
+const LsaCalls* Lsa() { return Chosen<&Choice::lsa>(); }
 
 }  // namespace backend
 

@@ -52,4 +52,11 @@
 #define EnumServicesStatusW sim_EnumServicesStatusW
 #define QueryServiceConfigW sim_QueryServiceConfigW
 #define CloseServiceHandle sim_CloseServiceHandle
+// The security authority, dispatched by backend/lsa_dispatch.cpp.
+#define LsaOpenPolicy sim_LsaOpenPolicy
+#define LsaClose sim_LsaClose
+#define LsaFreeMemory sim_LsaFreeMemory
+#define LsaQueryInformationPolicy sim_LsaQueryInformationPolicy
+#define LsaEnumerateTrustedDomains sim_LsaEnumerateTrustedDomains
+#define LsaEnumerateAccountsWithUserRight sim_LsaEnumerateAccountsWithUserRight
 #endif

@@ -1,0 +1,250 @@
+// The calls of lsarpc_client.h.  The call structures are the installed
+// ones of lsa's interface definition (gen_ndr/lsa.h); libndr-standard
+// carries their marshalling (ndr_table_lsarpc), whose header is not
+// installed.
+#include <stdbool.h>
+#include <stdint.h>
+
+// Samba's talloc and DCE/RPC headers are C without C++ guards.
+extern "C" {
+#include <talloc.h>
+
+#include <dcerpc.h>
+#include <gen_ndr/lsa.h>
+}
+
+extern "C" {
+extern const struct ndr_interface_table ndr_table_lsarpc;
+}
+
+#include <cstring>
+
+#include "account_names.h"
+#include "lsarpc_client.h"
+#include "rpc_call.h"
+
+namespace samba {
+
+namespace {
+
+constexpr uint32_t kAccessDenied = 0xC0000022, kLogonFailure = 0xC000006D, kBadNetworkPath = 0xC00000BE,
+                   kNoMemory = 0xC0000017, kInvalidParameter = 0xC000000D;
+
+// The NTSTATUS of a Windows code the pipe's opening answered.
+uint32_t NtStatusOf(uint32_t code)
+{
+    switch (code) {
+        case 5:
+            return kAccessDenied;
+        case 1326:
+            return kLogonFailure;
+        case 53:
+            return kBadNetworkPath;
+        case 8:
+            return kNoMemory;
+        default:
+            return 0xC0070000u | (code & 0xFFFF);
+    }
+}
+
+// The function number of a call of lsarpc, by its name in the interface
+// table (the numbers' header is not installed).
+uint32_t FunctionOf(const char* name)
+{
+    for (uint32_t i = 0; i < ndr_table_lsarpc.num_calls; ++i)
+        if (std::strcmp(ndr_table_lsarpc.calls[i].name, name) == 0) return i;
+    return UINT32_MAX;
+}
+
+// The transport's failure, else the call's own status.
+template <typename Call>
+uint32_t InvokeLsa(Connection& connection, const char* name, Call& call, const Results& results)
+{
+    const uint32_t function = FunctionOf(name);
+    if (function == UINT32_MAX) return kInvalidParameter;
+    const NTSTATUS status = dcerpc_binding_handle_call(connection.pipe->Binding(), nullptr, &ndr_table_lsarpc,
+                                                       function, results.get(), &call);
+    if (NT_STATUS_V(status) != 0) return NT_STATUS_V(status);
+    return NT_STATUS_V(call.out.result);
+}
+
+SidBinary BytesOf(const dom_sid* sid)
+{
+    SidBinary bytes;
+    if (!sid || sid->num_auths < 0 || sid->num_auths > 15) return bytes;
+    bytes.push_back(sid->sid_rev_num);
+    bytes.push_back(static_cast<uint8_t>(sid->num_auths));
+    bytes.insert(bytes.end(), sid->id_auth, sid->id_auth + 6);
+    for (int i = 0; i < sid->num_auths; ++i)
+        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(sid->sub_auths[i] >> shift));
+    return bytes;
+}
+
+std::string TextOf(const char* text) { return text ? text : ""; }
+
+// "S-1-5-21-...", as ConvertSidToStringSidW writes a SID.
+std::string SidText(const dom_sid* sid)
+{
+    if (!sid || sid->num_auths < 0 || sid->num_auths > 15) return {};
+    uint64_t authority = 0;
+    for (uint8_t byte : sid->id_auth) authority = (authority << 8) | byte;
+    std::string text = "S-" + std::to_string(sid->sid_rev_num) + "-" + std::to_string(authority);
+    for (int i = 0; i < sid->num_auths; ++i) text += "-" + std::to_string(sid->sub_auths[i]);
+    return text;
+}
+
+// The authority names the SIDs it listed, so LookupAccountSidW answers them
+// (account_names.h); a SID it cannot name keeps no name.
+void NameTheSids(Connection& connection, policy_handle& handle, lsa_SidArray& sids, const Results& results)
+{
+    if (sids.num_sids == 0 || !sids.sids) return;
+    lsa_RefDomainList* domains = nullptr;
+    lsa_TransNameArray names{};
+    uint32_t count = 0;
+    lsa_LookupSids lookup{};
+    lookup.in.handle = &handle;
+    lookup.in.sids = &sids;
+    lookup.in.level = LSA_LOOKUP_NAMES_ALL;
+    lookup.in.names = &names;
+    lookup.in.count = &count;
+    lookup.out.domains = &domains;
+    lookup.out.names = &names;
+    lookup.out.count = &count;
+    const uint32_t status = InvokeLsa(connection, "lsa_LookupSids", lookup, results);
+    constexpr uint32_t kSomeNotMapped = 0x00000107;
+    if ((status != 0 && status != kSomeNotMapped) || !names.names) return;
+    for (uint32_t i = 0; i < names.count && i < sids.num_sids; ++i) {
+        const lsa_TranslatedName& name = names.names[i];
+        if (name.sid_type == SID_NAME_UNKNOWN || !name.name.string) continue;
+        std::string account = name.name.string;
+        if (domains && name.sid_index < domains->count && domains->domains[name.sid_index].name.string &&
+            *domains->domains[name.sid_index].name.string)
+            account = std::string(domains->domains[name.sid_index].name.string) + "\\" + account;
+        RememberAccount(SidText(sids.sids[i].sid), account);
+    }
+}
+
+}  // namespace
+
+class LsaPolicyHandle : public RemoteObject {
+public:
+    using RemoteObject::RemoteObject;
+};
+
+void LsaPolicyHandleDeleter::operator()(LsaPolicyHandle* handle) const { delete handle; }
+
+uint32_t OpenLsaPolicy(const std::string& server, uint32_t access, LsaPolicyHandlePtr& policy)
+{
+    auto connection = std::make_shared<Connection>();
+    if (uint32_t status = OpenPipe(server, &ndr_table_lsarpc, connection->pipe)) return NtStatusOf(status);
+    policy_handle handle{};
+    lsa_ObjectAttribute attributes{};
+    lsa_QosInfo quality{};
+    quality.impersonation_level = 2;  // impersonation
+    attributes.sec_qos = &quality;
+    lsa_OpenPolicy2 open{};
+    const std::string name = "\\\\" + server;
+    open.in.system_name = name.c_str();
+    open.in.attr = &attributes;
+    open.in.access_mask = access;
+    open.out.handle = &handle;
+    std::lock_guard lock(connection->mutex);
+    Results results(*connection);
+    if (uint32_t status = InvokeLsa(*connection, "lsa_OpenPolicy2", open, results)) return status;
+    policy = LsaPolicyHandlePtr(new LsaPolicyHandle(connection, handle));
+    return 0;
+}
+
+namespace {
+
+// One class of the policy's information, allocated in `results`.
+uint32_t QueryPolicy(LsaPolicyHandle& policy, lsa_PolicyInfo level, const Results& results,
+                     lsa_PolicyInformation*& information)
+{
+    information = nullptr;
+    lsa_QueryInfoPolicy query{};
+    query.in.handle = &policy.handle;
+    query.in.level = level;
+    query.out.info = &information;
+    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_QueryInfoPolicy", query, results)) return status;
+    return information ? 0 : kInvalidParameter;
+}
+
+}  // namespace
+
+uint32_t QueryAuditEvents(LsaPolicyHandle& policy, AuditEvents& audit)
+{
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    lsa_PolicyInformation* information = nullptr;
+    if (uint32_t status = QueryPolicy(policy, LSA_POLICY_INFO_AUDIT_EVENTS, results, information)) return status;
+    const lsa_AuditEventsInfo& events = information->audit_events;
+    audit.auditing = events.auditing_mode != 0;
+    audit.options.clear();
+    for (uint32_t i = 0; events.settings && i < events.count; ++i)
+        audit.options.push_back(static_cast<uint32_t>(events.settings[i]));
+    return 0;
+}
+
+uint32_t QueryDomain(LsaPolicyHandle& policy, bool primary, NamedDomain& domain)
+{
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    lsa_PolicyInformation* information = nullptr;
+    const lsa_PolicyInfo level = primary ? LSA_POLICY_INFO_DOMAIN : LSA_POLICY_INFO_ACCOUNT_DOMAIN;
+    if (uint32_t status = QueryPolicy(policy, level, results, information)) return status;
+    const lsa_DomainInfo& found = primary ? information->domain : information->account_domain;
+    domain.name = TextOf(found.name.string);
+    domain.sid = BytesOf(found.sid);
+    return 0;
+}
+
+uint32_t ListTrustedDomains(LsaPolicyHandle& policy, uint32_t& resume, uint32_t maxSize,
+                            std::vector<NamedDomain>& domains)
+{
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    lsa_DomainList list{};
+    lsa_EnumTrustDom enumerate{};
+    enumerate.in.handle = &policy.handle;
+    enumerate.in.max_size = maxSize;
+    enumerate.in.resume_handle = &resume;
+    enumerate.out.domains = &list;
+    enumerate.out.resume_handle = &resume;
+    const uint32_t status = InvokeLsa(*policy.connection, "lsa_EnumTrustDom", enumerate, results);
+    for (uint32_t i = 0; list.domains && i < list.count; ++i)
+        domains.push_back({TextOf(list.domains[i].name.string), BytesOf(list.domains[i].sid)});
+    return status;
+}
+
+uint32_t ListAccountsWithRight(LsaPolicyHandle& policy, const std::string& right, std::vector<SidBinary>& holders)
+{
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    lsa_String name{};
+    name.string = right.c_str();
+    name.length = name.size = static_cast<uint16_t>(2 * right.size());
+    lsa_SidArray sids{};
+    lsa_EnumAccountsWithUserRight enumerate{};
+    enumerate.in.handle = &policy.handle;
+    enumerate.in.name = right.empty() ? nullptr : &name;
+    enumerate.out.sids = &sids;
+    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_EnumAccountsWithUserRight", enumerate, results))
+        return status;
+    for (uint32_t i = 0; sids.sids && i < sids.num_sids; ++i) holders.push_back(BytesOf(sids.sids[i].sid));
+    NameTheSids(*policy.connection, policy.handle, sids, results);
+    return 0;
+}
+
+void CloseLsaPolicy(LsaPolicyHandlePtr policy)
+{
+    if (!policy) return;
+    lsa_Close close{};
+    close.in.handle = &policy->handle;
+    close.out.handle = &policy->handle;
+    std::lock_guard lock(policy->connection->mutex);
+    Results results(*policy->connection);
+    InvokeLsa(*policy->connection, "lsa_Close", close, results);
+}
+
+}  // namespace samba
