@@ -17,7 +17,7 @@ int WriteSeeds(const char* directory)
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(seed.bytes.data(), static_cast<std::streamsize>(seed.bytes.size()));
         if (!out) {
-            std::fprintf(stderr, "cannot write the seed %s\n", path.c_str());
+            std::fprintf(stderr, "cannot write corpus input %s\n", path.c_str());
             return 1;
         }
     }
