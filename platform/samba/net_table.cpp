@@ -6,7 +6,9 @@
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp)
 // and other computers' registries and service managers (registry_calls.cpp,
-// service_calls.cpp), and their security authorities (lsa_calls.cpp).
+// service_calls.cpp), and their security authorities (lsa_calls.cpp) and
+// named event logs (eventlog_calls.cpp).
+#include "eventlog_calls.h"
 #include "file_calls.h"
 #include "lsa_calls.h"
 #include "net_calls.h"
@@ -52,7 +54,15 @@ const sim::backend::LsaCalls kLsa{samba::OpenPolicy,
                                   samba::EnumerateTrustedDomains,
                                   samba::EnumerateAccountsWithUserRight};
 
+const sim::backend::EventLogCalls kEventLogs{samba::OpenEventLogOf, samba::NumberOfRecordsOf,
+                                             samba::ReadEventLogOf, samba::CloseEventLogOf};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::EventLogCalls* CorvaneBackendEventLogCalls()
+{
+    return &kEventLogs;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::LsaCalls* CorvaneBackendLsaCalls()
 {

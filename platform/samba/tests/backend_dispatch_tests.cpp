@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 
+#include "platform/eventlog.h"
 #include "platform/netapi.h"
 #include "platform/security.h"
 #include "platform/sim/backend.h"
@@ -74,6 +75,28 @@ TEST_F(SambaBackend, SecurityAuthorityHandlesItDidNotHandOutGoToTheSimulatedNetw
     EXPECT_EQ(LsaFreeMemory(&notOurs), STATUS_INVALID_PARAMETER);
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(count, 0u);
+}
+
+// Event-log handles the backend did not hand out (this computer's logs,
+// saved log files) are the simulated network's to judge.
+TEST_F(SambaBackend, EventLogHandlesItDidNotHandOutGoToTheSimulatedNetwork)
+{
+    int notOurs = 0;
+    const HANDLE foreign = &notOurs;
+    DWORD count = 0, read = 0, needed = 0;
+    BYTE buffer[64];
+    SetLastError(0);
+    EXPECT_FALSE(GetNumberOfEventLogRecords(foreign, &count));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetLastError(0);
+    EXPECT_FALSE(ReadEventLogW(foreign, EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ, 0, buffer, sizeof buffer,
+                               &read, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    SetLastError(0);
+    EXPECT_FALSE(CloseEventLog(foreign));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(read, 0u);
 }
 
 }  // namespace

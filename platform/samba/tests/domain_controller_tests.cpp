@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "platform/samba/settings.h"
+#include "platform/eventlog.h"
 #include "platform/security.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
@@ -386,6 +388,100 @@ TEST_F(DomainController, TheSecurityAuthorityOfAComputerThatDoesNotAnswerIsAPath
               (Rows{{"NOSUCH", "Audit", "53"}, {"NOSUCH", "User Rights Assignment", "53"}}));
     EXPECT_EQ(Query("select count(*) from tblAuditPolicy"), Rows{{"0"}});
     EXPECT_EQ(Query("select count(*) from tblPrivileges"), Rows{{"0"}});
+}
+
+// The records the fixture wrote into the controller's Application and System
+// logs (an hour before it started, a minute apart), oldest first.  Their
+// sources have no message files this side can load, so each description
+// is the fallback with the record's identifier (in hexadecimal) and its
+// insertion strings.
+TEST_F(DomainController, TheEventLogsOfTheControllerHoldTheRecordsWrittenThere)
+{
+    for (LPCOLESTR log : {OLESTR("Application"), OLESTR("System")})
+        ASSERT_EQ(Call(OLESTR("GetEventDetails"), {Arg(Controller()), Arg(log), Db(), Arg(OLESTR(""))}), S_OK);
+    const time_t first = std::stol(Setting("CORVANE_FIXTURE_EVENT_TIME"));
+    const auto when = [first](int minutes) {
+        const time_t at = first + 60 * minutes;
+        std::tm parts{};
+        gmtime_r(&at, &parts);
+        char date[16], clock[16];
+        std::strftime(date, sizeof date, "%m/%d/%y", &parts);
+        std::strftime(clock, sizeof clock, "%H:%M:%S", &parts);
+        return std::pair<std::string, std::string>(date, clock);
+    };
+    const std::string fallback = "The description for the Event ID(";
+    const std::string columns =
+        R"("Host Name", "Event Date", "Event Time", "Event ID", "Event Type", "Source Name", "Computer Name", )"
+        R"("User Name", Description, Category)";
+    EXPECT_EQ(Query("select " + columns + " from tblApplication order by rowid"),
+              (Rows{{"DC1", when(0).first, when(0).second, "1000", "Information", "Ledger", "DC1", "N/A",
+                     fallback + "3E8) in source Ledger could not be found. It contains the following insertion "
+                                "string(s) : nightly posting done, ",
+                     "None"},
+                    {"DC1", when(1).first, when(1).second, "2001", "Warning", "Backup", "DC1", "N/A",
+                     fallback + "7D1) in source Backup could not be found. It contains the following insertion "
+                                "string(s) : disk nearly full, D:, ",
+                     "None"}}));
+    EXPECT_EQ(Query("select " + columns + " from tblSystem order by rowid"),
+              (Rows{{"DC1", when(2).first, when(2).second, "7036", "Error Event", "Service Control Manager", "DC1",
+                     "N/A",
+                     fallback + "1B7C) in source Service Control Manager could not be found. It contains the "
+                                "following insertion string(s) : Print Spooler, stopped, ",
+                     "None"}}));
+    EXPECT_EQ(Query("select Src, ReportName, ReportStatus from tblStatus"),
+              (Rows{{"DC1", "Application", "D"}, {"DC1", "System", "D"}}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+// Windows' buffer protocol over the eventlog pipe, as a caller of the
+// platform's calls sees it: whole records, the size of the next one when
+// it does not fit (the position stays), the end of the log.
+TEST_F(DomainController, ReadingTheControllersLogFollowsWindowsBufferProtocol)
+{
+    const WString server = OLESTR("\\\\") + Controller();
+    HANDLE log = OpenEventLogW(server.c_str(), OLESTR("Application"));
+    ASSERT_NE(log, nullptr) << GetLastError();
+    DWORD count = 0;
+    ASSERT_TRUE(GetNumberOfEventLogRecords(log, &count));
+    EXPECT_EQ(count, 2u);
+    constexpr DWORD kSequentialForwards = EVENTLOG_SEQUENTIAL_READ | EVENTLOG_FORWARDS_READ;
+    std::vector<BYTE> buffer(0x10000);
+    DWORD read = 0, needed = 0;
+    EXPECT_FALSE(ReadEventLogW(log, kSequentialForwards, 0, buffer.data(), 8, &read, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(read, 0u);
+    ASSERT_GT(needed, sizeof(EVENTLOGRECORD));
+    // Room for exactly the first record: it alone.
+    ASSERT_TRUE(ReadEventLogW(log, kSequentialForwards, 0, buffer.data(), needed, &read, &needed));
+    const auto* record = reinterpret_cast<const EVENTLOGRECORD*>(buffer.data());
+    EXPECT_EQ(read, record->Length);
+    EXPECT_EQ(record->RecordNumber, 1u);
+    EXPECT_EQ(record->EventID & 0xFFFF, 1000u);
+    EXPECT_EQ(record->EventType, EVENTLOG_INFORMATION_TYPE);
+    EXPECT_EQ(record->NumStrings, 1u);
+    EXPECT_EQ(record->TimeGenerated, static_cast<DWORD>(std::stol(Setting("CORVANE_FIXTURE_EVENT_TIME"))));
+    ASSERT_TRUE(ReadEventLogW(log, kSequentialForwards, 0, buffer.data(), static_cast<DWORD>(buffer.size()), &read,
+                              &needed));
+    EXPECT_EQ(read, record->Length);
+    EXPECT_EQ(record->EventType, EVENTLOG_WARNING_TYPE);
+    EXPECT_FALSE(ReadEventLogW(log, kSequentialForwards, 0, buffer.data(), static_cast<DWORD>(buffer.size()), &read,
+                               &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_HANDLE_EOF));
+    EXPECT_FALSE(ReadEventLogW(log, EVENTLOG_SEEK_READ | EVENTLOG_FORWARDS_READ, 1, buffer.data(),
+                               static_cast<DWORD>(buffer.size()), &read, &needed));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CALL_NOT_IMPLEMENTED));
+    EXPECT_TRUE(CloseEventLog(log));
+    EXPECT_FALSE(CloseEventLog(log));  // closed: no longer the backend's
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+}
+
+TEST_F(DomainController, TheEventLogOfAComputerThatDoesNotAnswerIsAPathNotFound)
+{
+    ASSERT_EQ(Call(OLESTR("GetEventDetails"), {Arg(OLESTR("NOSUCH")), Arg(OLESTR("Application")), Db(), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_EQ(Errors(), (Rows{{"NOSUCH", "Application", "53", "EventLog"}}));
+    EXPECT_TRUE(Logged("Application-EventInfo-LoadEventLog-1"));
+    EXPECT_EQ(Query("select count(*) from tblApplication"), Rows{{"0"}});
 }
 
 // The logon file names an account with a wrong password: the reports fail

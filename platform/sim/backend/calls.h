@@ -3,6 +3,7 @@
 // the function a backend library exports to hand it.
 #pragma once
 
+#include "platform/eventlog.h"
 #include "platform/files.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
@@ -85,6 +86,15 @@ struct LsaCalls {
     decltype(&::LsaEnumerateAccountsWithUserRight) LsaEnumerateAccountsWithUserRight;
 };
 
+// The event logs, likewise: the named logs of other computers and the
+// handles opened on them (saved log files stay the simulated network's).
+struct EventLogCalls {
+    decltype(&::OpenEventLogW) OpenEventLogW;
+    decltype(&::GetNumberOfEventLogRecords) GetNumberOfEventLogRecords;
+    decltype(&::ReadEventLogW) ReadEventLogW;
+    decltype(&::CloseEventLog) CloseEventLog;
+};
+
 // What a backend library exports (C linkage, so dlsym finds them by name),
 // each a function answering its table: the network family's (required),
 // then the others (a backend without one leaves that family to the
@@ -95,6 +105,7 @@ inline constexpr const char kFilesTableSymbol[] = "CorvaneBackendFilesCalls";
 inline constexpr const char kRegistryTableSymbol[] = "CorvaneBackendRegistryCalls";
 inline constexpr const char kServiceTableSymbol[] = "CorvaneBackendServiceCalls";
 inline constexpr const char kLsaTableSymbol[] = "CorvaneBackendLsaCalls";
+inline constexpr const char kEventLogTableSymbol[] = "CorvaneBackendEventLogCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -110,6 +121,8 @@ const RegistryCalls* Registry();
 const ServiceCalls* Services();
 // The security authority of the backend in use; null for the simulated one.
 const LsaCalls* Lsa();
+// The event logs of the backend in use; null for the simulated one.
+const EventLogCalls* EventLogs();
 
 }  // namespace sim::backend
 
@@ -139,3 +152,7 @@ PLATFORM_API decltype(::LsaFreeMemory) sim_LsaFreeMemory;
 PLATFORM_API decltype(::LsaQueryInformationPolicy) sim_LsaQueryInformationPolicy;
 PLATFORM_API decltype(::LsaEnumerateTrustedDomains) sim_LsaEnumerateTrustedDomains;
 PLATFORM_API decltype(::LsaEnumerateAccountsWithUserRight) sim_LsaEnumerateAccountsWithUserRight;
+PLATFORM_API decltype(::OpenEventLogW) sim_OpenEventLogW;
+PLATFORM_API decltype(::GetNumberOfEventLogRecords) sim_GetNumberOfEventLogRecords;
+PLATFORM_API decltype(::ReadEventLogW) sim_ReadEventLogW;
+PLATFORM_API decltype(::CloseEventLog) sim_CloseEventLog;

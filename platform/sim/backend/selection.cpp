@@ -26,6 +26,7 @@ struct Choice {
     const backend::RegistryCalls* registry = nullptr;
     const backend::ServiceCalls* services = nullptr;
     const backend::LsaCalls* lsa = nullptr;
+    const backend::EventLogCalls* eventLogs = nullptr;
 };
 
 // The families a backend library offers.
@@ -36,6 +37,7 @@ struct Tables {
     const backend::RegistryCalls* registry = nullptr;
     const backend::ServiceCalls* services = nullptr;
     const backend::LsaCalls* lsa = nullptr;
+    const backend::EventLogCalls* eventLogs = nullptr;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -80,6 +82,7 @@ std::string Load(const std::string& name, Tables& tables)
     tables.registry = TableOf<backend::RegistryCalls>(handle, backend::kRegistryTableSymbol);
     tables.services = TableOf<backend::ServiceCalls>(handle, backend::kServiceTableSymbol);
     tables.lsa = TableOf<backend::LsaCalls>(handle, backend::kLsaTableSymbol);
+    tables.eventLogs = TableOf<backend::EventLogCalls>(handle, backend::kEventLogTableSymbol);
     return {};
 }
 
@@ -100,6 +103,7 @@ void ChooseFromEnvironment()
         g_choice.registry = tables.registry;
         g_choice.services = tables.services;
         g_choice.lsa = tables.lsa;
+        g_choice.eventLogs = tables.eventLogs;
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -127,6 +131,7 @@ std::string SelectBackend(const std::string& name)
     g_choice.registry = tables.registry;
     g_choice.services = tables.services;
     g_choice.lsa = tables.lsa;
+    g_choice.eventLogs = tables.eventLogs;
     return {};
 }
 
@@ -158,6 +163,7 @@ const FilesCalls* Files() { return Chosen<&Choice::files>(); }
 const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
 const ServiceCalls* Services() { return Chosen<&Choice::services>(); }
 const LsaCalls* Lsa() { return Chosen<&Choice::lsa>(); }
+const EventLogCalls* EventLogs() { return Chosen<&Choice::eventLogs>(); }
 
 }  // namespace backend
 
