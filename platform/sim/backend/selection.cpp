@@ -86,6 +86,19 @@ std::string Load(const std::string& name, Tables& tables)
     return {};
 }
 
+// Under g_mutex: the loaded backend's tables become the calls' choice.
+void Adopt(const std::string& name, const Tables& tables)
+{
+    g_choice.name = name;
+    g_choice.netapi = tables.netapi;
+    g_choice.mpr = tables.mpr;
+    g_choice.files = tables.files;
+    g_choice.registry = tables.registry;
+    g_choice.services = tables.services;
+    g_choice.lsa = tables.lsa;
+    g_choice.eventLogs = tables.eventLogs;
+}
+
 // Made under g_mutex.
 void ChooseFromEnvironment()
 {
@@ -96,14 +109,7 @@ void ChooseFromEnvironment()
     Tables tables;
     const std::string refusal = Load(wanted, tables);
     if (refusal.empty()) {
-        g_choice.name = wanted;
-        g_choice.netapi = tables.netapi;
-        g_choice.mpr = tables.mpr;
-        g_choice.files = tables.files;
-        g_choice.registry = tables.registry;
-        g_choice.services = tables.services;
-        g_choice.lsa = tables.lsa;
-        g_choice.eventLogs = tables.eventLogs;
+        Adopt(wanted, tables);
         return;
     }
     // The calls must not answer from another network than the one asked for.
@@ -124,14 +130,7 @@ std::string SelectBackend(const std::string& name)
     std::string refusal = Load(name, tables);
     if (!refusal.empty()) return refusal;
     g_choice.made = true;
-    g_choice.name = name;
-    g_choice.netapi = tables.netapi;
-    g_choice.mpr = tables.mpr;
-    g_choice.files = tables.files;
-    g_choice.registry = tables.registry;
-    g_choice.services = tables.services;
-    g_choice.lsa = tables.lsa;
-    g_choice.eventLogs = tables.eventLogs;
+    Adopt(name, tables);
     return {};
 }
 
