@@ -18,6 +18,8 @@ DWORD WINAPI NamedSecurityInfo(LPCWSTR pObjectName, SE_OBJECT_TYPE ObjectType, S
                                PSECURITY_DESCRIPTOR* ppSecurityDescriptor);
 BOOL WINAPI AccountOfSid(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWORD cchName, LPWSTR ReferencedDomainName,
                          LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse);
+BOOL WINAPI AccountOfName(LPCWSTR lpSystemName, LPCWSTR lpAccountName, PSID Sid, LPDWORD cbSid,
+                          LPWSTR ReferencedDomainName, LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse);
 
 // The kind of account a SID names, from its shape (the file server names
 // accounts but does not say what they are).

@@ -68,18 +68,6 @@ uint32_t InvokeLsa(Connection& connection, const char* name, Call& call, const R
     return NT_STATUS_V(call.out.result);
 }
 
-SidBinary BytesOf(const dom_sid* sid)
-{
-    SidBinary bytes;
-    if (!sid || sid->num_auths < 0 || sid->num_auths > 15) return bytes;
-    bytes.push_back(sid->sid_rev_num);
-    bytes.push_back(static_cast<uint8_t>(sid->num_auths));
-    bytes.insert(bytes.end(), sid->id_auth, sid->id_auth + 6);
-    for (int i = 0; i < sid->num_auths; ++i)
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<uint8_t>(sid->sub_auths[i] >> shift));
-    return bytes;
-}
-
 std::string TextOf(const char* text) { return text ? text : ""; }
 
 // "S-1-5-21-...", as ConvertSidToStringSidW writes a SID.
@@ -195,7 +183,7 @@ uint32_t QueryDomain(LsaPolicyHandle& policy, bool primary, NamedDomain& domain)
     if (uint32_t status = QueryPolicy(policy, level, results, information)) return status;
     const lsa_DomainInfo& found = primary ? information->domain : information->account_domain;
     domain.name = TextOf(found.name.string);
-    domain.sid = BytesOf(found.sid);
+    domain.sid = SidBytesOf(found.sid);
     return 0;
 }
 
@@ -213,7 +201,7 @@ uint32_t ListTrustedDomains(LsaPolicyHandle& policy, uint32_t& resume, uint32_t 
     enumerate.out.resume_handle = &resume;
     const uint32_t status = InvokeLsa(*policy.connection, "lsa_EnumTrustDom", enumerate, results);
     for (uint32_t i = 0; list.domains && i < list.count; ++i)
-        domains.push_back({TextOf(list.domains[i].name.string), BytesOf(list.domains[i].sid)});
+        domains.push_back({TextOf(list.domains[i].name.string), SidBytesOf(list.domains[i].sid)});
     return status;
 }
 
@@ -231,9 +219,90 @@ uint32_t ListAccountsWithRight(LsaPolicyHandle& policy, const std::string& right
     enumerate.out.sids = &sids;
     if (uint32_t status = InvokeLsa(*policy.connection, "lsa_EnumAccountsWithUserRight", enumerate, results))
         return status;
-    for (uint32_t i = 0; sids.sids && i < sids.num_sids; ++i) holders.push_back(BytesOf(sids.sids[i].sid));
+    for (uint32_t i = 0; sids.sids && i < sids.num_sids; ++i) holders.push_back(SidBytesOf(sids.sids[i].sid));
     NameTheSids(*policy.connection, policy.handle, sids, results);
     return 0;
+}
+
+namespace {
+
+// The unmarshalled form of a SID's bytes; false for bytes that are not a SID.
+bool SidOfBytes(const SidBinary& bytes, dom_sid& sid)
+{
+    if (bytes.size() < 8 || bytes[1] > 15 || bytes.size() != 8 + 4u * bytes[1]) return false;
+    sid = dom_sid{};
+    sid.sid_rev_num = bytes[0];
+    sid.num_auths = static_cast<int8_t>(bytes[1]);
+    std::memcpy(sid.id_auth, bytes.data() + 2, 6);
+    for (int i = 0; i < sid.num_auths; ++i)
+        for (int b = 3; b >= 0; --b) sid.sub_auths[i] = (sid.sub_auths[i] << 8) | bytes[8 + 4 * i + b];
+    return true;
+}
+
+}  // namespace
+
+uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids)
+{
+    std::vector<dom_sid> parsed;
+    for (const SidBinary& bytes : sids) {
+        dom_sid sid;
+        if (SidOfBytes(bytes, sid)) parsed.push_back(sid);
+    }
+    if (parsed.empty()) return 0;
+    std::vector<lsa_SidPtr> pointers(parsed.size());
+    for (size_t i = 0; i < parsed.size(); ++i) pointers[i].sid = &parsed[i];
+    lsa_SidArray array{};
+    array.num_sids = static_cast<uint32_t>(pointers.size());
+    array.sids = pointers.data();
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    NameTheSids(*policy.connection, policy.handle, array, results);
+    return 0;
+}
+
+void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids)
+{
+    constexpr uint32_t kLookupNames = 0x00000800;  // POLICY_LOOKUP_NAMES
+    if (sids.empty()) return;
+    LsaPolicyHandlePtr policy;
+    if (OpenLsaPolicy(server, kLookupNames, policy) != 0) return;
+    NameSids(*policy, sids);
+    CloseLsaPolicy(std::move(policy));
+}
+
+uint32_t LookupName(LsaPolicyHandle& policy, const std::string& name, NamedAccount& account)
+{
+    constexpr uint32_t kNoneMapped = 0xC0000073;
+    std::lock_guard lock(policy.connection->mutex);
+    Results results(*policy.connection);
+    lsa_String asked{};
+    asked.string = name.c_str();
+    asked.length = asked.size = static_cast<uint16_t>(2 * name.size());
+    lsa_RefDomainList* domains = nullptr;
+    lsa_TransSidArray3 sids{};
+    uint32_t count = 0;
+    lsa_LookupNames3 lookup{};
+    lookup.in.handle = &policy.handle;
+    lookup.in.num_names = 1;
+    lookup.in.names = &asked;
+    lookup.in.level = LSA_LOOKUP_NAMES_ALL;
+    lookup.in.lookup_options = LSA_LOOKUP_OPTION_SEARCH_ISOLATED_NAMES;
+    lookup.in.client_revision = LSA_CLIENT_REVISION_2;
+    lookup.in.sids = &sids;
+    lookup.in.count = &count;
+    lookup.out.domains = &domains;
+    lookup.out.sids = &sids;
+    lookup.out.count = &count;
+    if (uint32_t status = InvokeLsa(*policy.connection, "lsa_LookupNames3", lookup, results)) return status;
+    if (sids.count < 1 || !sids.sids || sids.sids[0].sid_type == SID_NAME_UNKNOWN || !sids.sids[0].sid)
+        return kNoneMapped;
+    const lsa_TranslatedSid3& found = sids.sids[0];
+    account.sid = SidBytesOf(found.sid);
+    account.use = static_cast<uint32_t>(found.sid_type);
+    account.domain.clear();
+    if (domains && found.sid_index < domains->count && domains->domains[found.sid_index].name.string)
+        account.domain = domains->domains[found.sid_index].name.string;
+    return account.sid.empty() ? kNoneMapped : 0;
 }
 
 void CloseLsaPolicy(LsaPolicyHandlePtr policy)

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "descriptor_bytes.h"
+
 namespace samba {
 
 class LsaPolicyHandle;
@@ -17,8 +19,6 @@ struct LsaPolicyHandleDeleter {
 };
 using LsaPolicyHandlePtr = std::unique_ptr<LsaPolicyHandle, LsaPolicyHandleDeleter>;
 
-// A SID as Windows lays it out: revision, count, authority, sub-authorities.
-using SidBinary = std::vector<uint8_t>;
 
 struct AuditEvents {
     bool auditing = false;
@@ -40,6 +40,23 @@ uint32_t ListTrustedDomains(LsaPolicyHandle& policy, uint32_t& resume, uint32_t 
                             std::vector<NamedDomain>& domains);
 // The holders of `right` (UTF-8), or of any right when it is empty.
 uint32_t ListAccountsWithRight(LsaPolicyHandle& policy, const std::string& right, std::vector<SidBinary>& holders);
+// Has the authority name the SIDs (one LookupSids), so LookupAccountSidW
+// answers them (account_names.h); a SID it cannot name stays unnamed.
+uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids);
+
+// The same through a policy of `server` opened for the lookup alone; a
+// server that cannot be asked leaves the SIDs unnamed.
+void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids);
+
+struct NamedAccount {
+    SidBinary sid;
+    std::string domain;  // the domain that holds the account ("" for some well-known ones)
+    uint32_t use = 0;    // SID_NAME_USE
+};
+// One account by its name ("name" or "DOMAIN\name", UTF-8): NT_STATUS_NONE_MAPPED
+// when the authority knows none.
+uint32_t LookupName(LsaPolicyHandle& policy, const std::string& name, NamedAccount& account);
+
 void CloseLsaPolicy(LsaPolicyHandlePtr policy);
 
 }  // namespace samba

@@ -28,6 +28,9 @@ NET_API_STATUS GroupGetUsers(LPCWSTR servername, LPCWSTR groupname, DWORD level,
                              LPDWORD entriesread, LPDWORD totalentries, PDWORD_PTR ResumeHandle);
 NET_API_STATUS ShareEnum(LMSTR servername, DWORD level, LPBYTE* bufptr, DWORD prefmaxlen, LPDWORD entriesread,
                          LPDWORD totalentries, LPDWORD resume_handle);
+NET_API_STATUS ShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPBYTE* bufptr);
+NET_API_STATUS SessionEnum(LMSTR servername, LMSTR UncClientName, LMSTR username, DWORD level, LPBYTE* bufptr,
+                           DWORD prefmaxlen, LPDWORD entriesread, LPDWORD totalentries, LPDWORD resume_handle);
 
 // The connection family.
 DWORD AddConnection3(HWND hwndOwner, LPNETRESOURCEW lpNetResource, LPCWSTR lpPassword, LPCWSTR lpUserName,

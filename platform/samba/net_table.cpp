@@ -1,8 +1,9 @@
 // What the samba backend offers the dispatch of the network family.  Calls
-// left null answer ERROR_NOT_SUPPORTED: NetShareGetInfo (libnetapi answers
-// it with that status against an AD controller; NetLocalGroupGetMembers,
-// which it refuses too, goes over SAMR instead), NetSessionEnum and NetServerEnum's private client (not
-// exported by libnetapi), NetFileEnum and directory replication.  The
+// left null answer ERROR_NOT_SUPPORTED: NetFileEnum and directory
+// replication.  What libnetapi refuses against an AD controller or does
+// not export goes another way: NetLocalGroupGetMembers over SAMR, shares
+// with their security and sessions over srvsvc, NetServerEnum from the
+// domain's computer accounts.  The
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp)
 // and other computers' registries and service managers (registry_calls.cpp,
@@ -32,6 +33,8 @@ const sim::backend::NetapiCalls kCalls = [] {
     calls.NetGroupGetUsers = samba::GroupGetUsers;
     calls.NetLocalGroupGetMembers = samba::LocalGroupGetMembers;
     calls.NetShareEnum = samba::ShareEnum;
+    calls.NetShareGetInfo = samba::ShareGetInfo;
+    calls.NetSessionEnum = samba::SessionEnum;
     return calls;
 }();
 
@@ -44,8 +47,8 @@ const sim::backend::RegistryCalls kRegistry{samba::ConnectRegistry, samba::OpenK
 const sim::backend::ServiceCalls kServices{samba::OpenManager, samba::OpenOneService, samba::EnumServices,
                                            samba::QueryConfiguration, samba::CloseHandleOfService};
 
-const sim::backend::FilesCalls kFiles{samba::FindFirst, samba::FindNext, samba::FindEnd, samba::NamedSecurityInfo,
-                                      samba::AccountOfSid};
+const sim::backend::FilesCalls kFiles{samba::FindFirst,         samba::FindNext,     samba::FindEnd,
+                                      samba::NamedSecurityInfo, samba::AccountOfSid, samba::AccountOfName};
 
 const sim::backend::LsaCalls kLsa{samba::OpenPolicy,
                                   samba::ClosePolicy,

@@ -49,6 +49,7 @@ struct FilesCalls {
     decltype(&::FindClose) FindClose;
     decltype(&::GetNamedSecurityInfoW) GetNamedSecurityInfoW;
     decltype(&::LookupAccountSidW) LookupAccountSidW;
+    decltype(&::LookupAccountNameW) LookupAccountNameW;
 };
 
 // The registry.  A backend that offers it answers the roots it connects to
@@ -133,6 +134,7 @@ PLATFORM_API decltype(::FindNextFileW) sim_FindNextFileW;
 PLATFORM_API decltype(::FindClose) sim_FindClose;
 PLATFORM_API decltype(::GetNamedSecurityInfoW) sim_GetNamedSecurityInfoW;
 PLATFORM_API decltype(::LookupAccountSidW) sim_LookupAccountSidW;
+PLATFORM_API decltype(::LookupAccountNameW) sim_LookupAccountNameW;
 PLATFORM_API decltype(::RegConnectRegistryW) sim_RegConnectRegistryW;
 PLATFORM_API decltype(::RegOpenKeyExW) sim_RegOpenKeyExW;
 PLATFORM_API decltype(::RegQueryInfoKeyW) sim_RegQueryInfoKeyW;

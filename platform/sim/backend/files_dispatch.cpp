@@ -34,3 +34,10 @@ BOOL WINAPI LookupAccountSidW(LPCWSTR lpSystemName, PSID Sid, LPWSTR Name, LPDWO
     return DISPATCH(LookupAccountSidW, lpSystemName, Sid, Name, cchName, ReferencedDomainName, cchReferencedDomainName,
                     peUse);
 }
+
+BOOL WINAPI LookupAccountNameW(LPCWSTR lpSystemName, LPCWSTR lpAccountName, PSID Sid, LPDWORD cbSid,
+                               LPWSTR ReferencedDomainName, LPDWORD cchReferencedDomainName, PSID_NAME_USE peUse)
+{
+    return DISPATCH(LookupAccountNameW, lpSystemName, lpAccountName, Sid, cbSid, ReferencedDomainName,
+                    cchReferencedDomainName, peUse);
+}

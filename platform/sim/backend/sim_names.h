@@ -37,6 +37,7 @@
 #define FindClose sim_FindClose
 #define GetNamedSecurityInfoW sim_GetNamedSecurityInfoW
 #define LookupAccountSidW sim_LookupAccountSidW
+#define LookupAccountNameW sim_LookupAccountNameW
 // The registry, dispatched by backend/registry_dispatch.cpp.
 #define RegConnectRegistryW sim_RegConnectRegistryW
 #define RegOpenKeyExW sim_RegOpenKeyExW
