@@ -94,7 +94,10 @@ NET_API_STATUS ShareGetInfo(LMSTR servername, LMSTR netname, DWORD level, LPBYTE
     if (NET_API_STATUS status = ServerOf(servername, server)) return status;
     SecuredShare share;
     std::vector<SidBinary> sids;
-    if (uint32_t status = GetSecuredShare(server, ToUtf8(netname), level, share, sids)) return WindowsStatus(status);
+    if (uint32_t status = GetSecuredShare(server, ToUtf8(netname), level, share, sids)) {
+        // Samba's server answers a share it does not have with ERROR_INVALID_NAME.
+        return status == ERROR_INVALID_NAME ? NERR_NetNameNotFound : WindowsStatus(status);
+    }
     NameSidsOf(server, sids);
     switch (level) {
         case 0:

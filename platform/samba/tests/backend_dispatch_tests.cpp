@@ -43,17 +43,25 @@ TEST_F(SambaBackend, CallsAnswerFromTheBackendWithWindowsStatuses)
         // would answer for its local computer).
         {"NetServerGetInfo", NetServerGetInfo(nullptr, 101, &buffer)},
         {"NetUserModalsGet", NetUserModalsGet(nullptr, 0, &buffer)},
-        {"NetShareGetInfo", NetShareGetInfo(nullptr, nullptr, 2, &buffer)},
+        {"NetShareGetInfo", NetShareGetInfo(nullptr, const_cast<LPWSTR>(OLESTR("Data")), 502, &buffer)},
         {"NetShareEnum 502", NetShareEnum(nullptr, 502, &buffer, MAX_PREFERRED_LENGTH, &read, &total, nullptr)},
+        {"NetSessionEnum 502", NetSessionEnum(nullptr, nullptr, nullptr, 502, &buffer, MAX_PREFERRED_LENGTH, &read,
+                                              &total, nullptr)},
+        // Wrong arguments and levels the backend does not answer.
+        {"NetShareGetInfo without a name", NetShareGetInfo(nullptr, nullptr, 2, &buffer)},
+        {"NetShareGetInfo 3", NetShareGetInfo(nullptr, const_cast<LPWSTR>(OLESTR("Data")), 3, &buffer)},
+        {"NetSessionEnum 10", NetSessionEnum(nullptr, nullptr, nullptr, 10, &buffer, MAX_PREFERRED_LENGTH, &read,
+                                             &total, nullptr)},
         {"NetUserEnum 2", NetUserEnum(OLESTR("DC1"), 2, 0, &buffer, MAX_PREFERRED_LENGTH, &read, &total, nullptr)},
         {"NetServerEnum 102", NetServerEnum(nullptr, 102, &buffer, MAX_PREFERRED_LENGTH, &read, &total,
                                             SV_TYPE_DOMAIN_ENUM, nullptr, nullptr)},
         {"NetLocalGroupGetMembers 0", NetLocalGroupGetMembers(nullptr, OLESTR("Administrators"), 0, &buffer,
                                                               MAX_PREFERRED_LENGTH, &read, &total, &resume)},
     };
-    const NET_API_STATUS expected[] = {ERROR_BAD_NETPATH,   ERROR_BAD_NETPATH,   ERROR_NOT_SUPPORTED,
-                                       ERROR_NOT_SUPPORTED, ERROR_INVALID_LEVEL, ERROR_INVALID_LEVEL,
-                                       ERROR_INVALID_LEVEL};
+    const NET_API_STATUS expected[] = {ERROR_BAD_NETPATH,   ERROR_BAD_NETPATH,       ERROR_BAD_NETPATH,
+                                       ERROR_BAD_NETPATH,   ERROR_BAD_NETPATH,       ERROR_INVALID_PARAMETER,
+                                       ERROR_INVALID_LEVEL, ERROR_NOT_SUPPORTED,     ERROR_INVALID_LEVEL,
+                                       ERROR_INVALID_LEVEL, ERROR_INVALID_LEVEL};
     for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(cases[i].status, expected[i]) << cases[i].call;
     EXPECT_EQ(buffer, nullptr);
 }

@@ -19,6 +19,8 @@
 #include "corvane/collectors/domain/tests/domain_report_fixture.h"
 #include "platform/samba/settings.h"
 #include "platform/eventlog.h"
+#include "platform/handles.h"
+#include "platform/netapi.h"
 #include "platform/security.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
@@ -237,6 +239,99 @@ TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
                     {"\\\\DC1", "netlogon", "\\\\DC1\\netlogon"},
                     {"\\\\DC1", "sysvol", "\\\\DC1\\sysvol"}}));
     EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheShareSummaryHasTheSharesAccessListsNamedByTheController)
+{
+    ASSERT_EQ(Call(OLESTR("GetDomainDetails"), {Arg(Domain()), Arg(OLESTR("")), Arg(OLESTR("")), Arg(OLESTR("Shares")),
+                                                Db(), Arg(LONG{0}), Arg(OLESTR(""))}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Host Name", "Share Name", Comment, "Maximum Uses" from tblDisk order by "Share Name")"),
+              (Rows{{"DC1", "Data", "Department data", "Unlimited"},
+                    {"DC1", "netlogon", "", "Unlimited"},
+                    {"DC1", "sysvol", "", "Unlimited"}}));
+    // The fixture's list for Data (sharesec), every account named by the
+    // controller; CHANGE is Samba's 0x1301ff, not Windows' Change.
+    EXPECT_EQ(Query(R"(select "User Name", Security from tblDiskSecurity where SecShareName = 'Data' order by "User Name")"),
+              (Rows{{"BUILTIN\\Administrators", "Allow - Full Control"},
+                    {"CORVTEST\\Auditors", "Allow - Special Access (RWXD)"},
+                    {"Everyone", "Allow - Read"}}));
+    EXPECT_EQ(Query(R"(select "Resource Name" from tblOther)"), Rows{{"IPC$"}});
+    // The workstations are computer accounts only: nothing answers for them.
+    EXPECT_EQ(Errors(), (Rows{{"CORVTEST\\WS01", "Shares", "53", "Shares"}, {"CORVTEST\\WS02", "Shares", "53", "Shares"}}));
+    EXPECT_EQ(Query("select ReportStatus from tblStatus"), Rows{{"D"}});
+}
+
+TEST_F(DomainController, EachShareReadOnItsOwnAndAShareTheServerLacksPassedOver)
+{
+    // The controller's registry names no share: IPC$ and ADMIN$ are asked,
+    // and Samba has no ADMIN$.
+    ASSERT_EQ(Call(OLESTR("GetResourceDetails"), {Arg(Controller()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                  Arg(OLESTR("Shares")), Db()}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Host Name", "Resource Name" from tblOther)"), (Rows{{"\\\\DC1", "IPC$"}}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    NET_API_STATUS status = NetShareGetInfo(const_cast<LPWSTR>(OLESTR("DC1")), const_cast<LPWSTR>(OLESTR("Data")), 502,
+                                            nullptr);
+    EXPECT_EQ(status, ERROR_INVALID_PARAMETER);
+    platform::NetBuffer<SHARE_INFO_502> share;
+    ASSERT_EQ(NetShareGetInfo(const_cast<LPWSTR>(OLESTR("DC1")), const_cast<LPWSTR>(OLESTR("Data")), 502, share.put()),
+              NERR_Success);
+    EXPECT_EQ(ToUtf8(share->shi502_remark), "Department data");
+    ASSERT_NE(share->shi502_security_descriptor, nullptr);
+    EXPECT_TRUE(IsValidSecurityDescriptor(share->shi502_security_descriptor));
+    BOOL present = FALSE, defaulted = FALSE;
+    PACL dacl = nullptr;
+    ASSERT_TRUE(GetSecurityDescriptorDacl(share->shi502_security_descriptor, &present, &dacl, &defaulted));
+    ASSERT_TRUE(present && dacl);
+    EXPECT_EQ(dacl->AceCount, 3);
+    platform::NetBuffer<SHARE_INFO_502> missing;
+    EXPECT_EQ(NetShareGetInfo(const_cast<LPWSTR>(OLESTR("DC1")), const_cast<LPWSTR>(OLESTR("ADMIN$")), 502,
+                              missing.put()),
+              NERR_NetNameNotFound);
+}
+
+TEST_F(DomainController, TheCurrentSessionsHoldThisClientsOwn)
+{
+    ASSERT_EQ(Call(OLESTR("GetResourceDetails"), {Arg(Controller()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                  Arg(OLESTR("Current Sessions")), Db()}),
+              S_OK);
+    // Samba names the user with its domain, as Windows does not.
+    EXPECT_THAT(Query(R"(select "Host Name", User from tblCurrent)"),
+                Contains(std::vector<std::string>{"\\\\DC1", "CORVTEST\\Administrator"}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheAccountsOfTheControllerAreResolvedByTheirNames)
+{
+    ASSERT_EQ(Call(OLESTR("EnumerateObjectsEx"), {Arg(Controller()), Arg(OLESTR("Enumeration-UserGroups")), Db(),
+                                                  Arg(OLESTR("")), Arg(OLESTR(""))}),
+              S_OK);
+    const auto row = [](const char* name, const char* type) { return std::vector<std::string>{"\\\\DC1", name, type}; };
+    EXPECT_THAT(Query(R"(select ServerName, "Account Name", "Account Type" from tblAllAccounts)"),
+                IsSupersetOf({row("CORVTEST\\alice", "User"), row("CORVTEST\\bob", "User"),
+                              row("CORVTEST\\Administrator", "User"), row("BUILTIN\\Administrators", "Local Group"),
+                              row("CORVTEST\\Auditors", "Global Group"), row("CORVTEST\\Operators", "Global Group")}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    // The lookup itself, as Windows answers it.
+    DWORD sidSize = 0, domainSize = 0;
+    SID_NAME_USE use = SidTypeUnknown;
+    EXPECT_FALSE(LookupAccountNameW(OLESTR("DC1"), OLESTR("alice"), nullptr, &sidSize, nullptr, &domainSize, &use));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    EXPECT_EQ(domainSize, 9u);  // "CORVTEST" and its terminator
+    std::vector<BYTE> sid(sidSize);
+    std::vector<WCHAR> domain(domainSize);
+    ASSERT_TRUE(LookupAccountNameW(OLESTR("DC1"), OLESTR("alice"), sid.data(), &sidSize, domain.data(), &domainSize, &use));
+    EXPECT_EQ(ToUtf8(domain.data()), "CORVTEST");
+    EXPECT_EQ(use, SidTypeUser);
+    EXPECT_TRUE(IsValidSid(sid.data()));
+    sidSize = static_cast<DWORD>(sid.size());
+    domainSize = static_cast<DWORD>(domain.size());
+    EXPECT_FALSE(
+        LookupAccountNameW(OLESTR("DC1"), OLESTR("nobody-here"), sid.data(), &sidSize, domain.data(), &domainSize, &use));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NONE_MAPPED));
 }
 
 TEST_F(DomainController, TheFoldersAndFilesOfAShareWithTheirOwnersAndAccessLists)
