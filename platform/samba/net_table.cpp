@@ -1,6 +1,5 @@
 // What the samba backend offers the dispatch of the network family.  Calls
-// left null answer ERROR_NOT_SUPPORTED: NetFileEnum and directory
-// replication.  What libnetapi refuses against an AD controller or does
+// left null answer ERROR_NOT_SUPPORTED: directory replication.  What libnetapi refuses against an AD controller or does
 // not export goes another way: NetLocalGroupGetMembers over SAMR, shares
 // with their security and sessions over srvsvc, NetServerEnum from the
 // domain's computer accounts.  The
@@ -35,6 +34,7 @@ const sim::backend::NetapiCalls kCalls = [] {
     calls.NetShareEnum = samba::ShareEnum;
     calls.NetShareGetInfo = samba::ShareGetInfo;
     calls.NetSessionEnum = samba::SessionEnum;
+    calls.NetFileEnum = samba::FileEnum;
     return calls;
 }();
 

@@ -475,4 +475,21 @@ uint32_t ListShares(const std::string& server, uint32_t level, std::vector<Share
     });
 }
 
+uint32_t ListOpenFiles(const std::string& server, const std::string& basePath, const std::string& user,
+                       std::vector<OpenFileRecord>& files)
+{
+    std::lock_guard lock(g_mutex);
+    if (uint32_t status = Prepare(server)) return status;
+    return ReadAll<FILE_INFO_3>(
+        server,
+        [&](uint8_t** buffer, uint32_t* read, uint32_t* total, uint32_t* resume) {
+            return NetFileEnum(server.c_str(), basePath.empty() ? nullptr : basePath.c_str(),
+                               user.empty() ? nullptr : user.c_str(), 3, buffer, kEverything, read, total, resume);
+        },
+        [&](const FILE_INFO_3& file) {
+            files.push_back({file.fi3_id, file.fi3_permissions, file.fi3_num_locks, Text(file.fi3_pathname),
+                             Text(file.fi3_username)});
+        });
+}
+
 }  // namespace samba

@@ -73,6 +73,11 @@ struct ShareRecord {
     std::string path;
 };
 
+struct OpenFileRecord {
+    uint32_t id = 0, permissions = 0, locks = 0;
+    std::string path, user;
+};
+
 // The account the calls to `server` go as from now on (a connection made
 // with credentials), until it is forgotten; the logon of settings.h before.
 // False when libnetapi keeps a connection to `server` made as another
@@ -95,5 +100,8 @@ uint32_t ListLocalGroups(const std::string& server, std::vector<AccountRecord>& 
 uint32_t ListGroupUsers(const std::string& server, const std::string& group, std::vector<std::string>& users);
 uint32_t GetModals(const std::string& server, uint32_t level, ModalsRecord& record);
 uint32_t ListShares(const std::string& server, uint32_t level, std::vector<ShareRecord>& shares);
+// The files open on the server (level 3), below `basePath` and of `user` when they are not empty.
+uint32_t ListOpenFiles(const std::string& server, const std::string& basePath, const std::string& user,
+                       std::vector<OpenFileRecord>& files);
 
 }  // namespace samba

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <thread>
 #include <ctime>
 #include <cstdlib>
 #include <filesystem>
@@ -300,6 +303,39 @@ TEST_F(DomainController, TheCurrentSessionsHoldThisClientsOwn)
     // Samba names the user with its domain, as Windows does not.
     EXPECT_THAT(Query(R"(select "Host Name", User from tblCurrent)"),
                 Contains(std::vector<std::string>{"\\\\DC1", "CORVTEST\\Administrator"}));
+    EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, TheOpenFilesHoldAFileThisClientKeepsOpen)
+{
+    // smbclient keeps the file open until it reads "quit".
+    std::string share = "//" + Setting("CORVANE_FIXTURE_DC") + "/Data";
+    const std::string command = "smbclient " + share + " -A '" + Setting("CORVANE_FIXTURE_LOGON") + "' >/dev/null 2>&1";
+    FILE* client = popen(command.c_str(), "w");
+    ASSERT_NE(client, nullptr);
+    std::fputs("open Public\\readme.txt\n", client);
+    std::fflush(client);
+    // The open happens in smbclient's own time: wait (within limits) until the server lists it.
+    DWORD read = 0;
+    for (int tries = 0; tries < 150 && read == 0; ++tries) {
+        platform::NetBuffer<FILE_INFO_3> files;
+        DWORD total = 0;
+        DWORD_PTR resume = 0;
+        if (NetFileEnum(const_cast<LPWSTR>(OLESTR("DC1")), nullptr, nullptr, 3, files.put(), MAX_PREFERRED_LENGTH, &read,
+                        &total, &resume) != NERR_Success)
+            read = 0;
+        if (read == 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_EQ(Call(OLESTR("GetResourceDetails"), {Arg(Controller()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                  Arg(OLESTR("Open Files")), Db()}),
+              S_OK);
+    std::fputs("quit\n", client);
+    pclose(client);
+    ASSERT_GT(read, 0u) << "smbclient's open never showed";
+    // The server's own path; Samba names the account as its Unix user.
+    EXPECT_THAT(Query(R"(select "Host Name", "Open File", "Read", "Write" from tblOpenFiles)"),
+                Contains(std::vector<std::string>{"\\\\DC1", Setting("CORVANE_FIXTURE_SHARE_PATH") + "\\Public\\readme.txt",
+                                                  "Yes", "Yes"}));
     EXPECT_EQ(Errors(), Rows{});
 }
 
