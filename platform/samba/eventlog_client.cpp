@@ -89,25 +89,10 @@ struct EventLogCloseEventLog {
     } out;
 };
 
-// The function number of a call, by its name in the interface table (the
-// numbers' header is not installed).
-uint32_t FunctionOf(const char* name)
-{
-    for (uint32_t i = 0; i < ndr_table_eventlog.num_calls; ++i)
-        if (std::strcmp(ndr_table_eventlog.calls[i].name, name) == 0) return i;
-    return UINT32_MAX;
-}
-
-// The transport's failure, else the call's own status, both as NTSTATUS.
 template <typename Call>
 uint32_t InvokeEventLog(Connection& connection, const char* name, Call& call, const Results& results)
 {
-    const uint32_t function = FunctionOf(name);
-    if (function == UINT32_MAX) return 0xC000000D;  // NT_STATUS_INVALID_PARAMETER
-    const NTSTATUS status = dcerpc_binding_handle_call(connection.pipe->Binding(), nullptr, &ndr_table_eventlog,
-                                                       function, results.get(), &call);
-    if (NT_STATUS_V(status) != 0) return NT_STATUS_V(status);
-    return NT_STATUS_V(call.out.result);
+    return InvokeNtStatus(connection, ndr_table_eventlog, name, call, results);
 }
 
 uint32_t Windows(uint32_t status)

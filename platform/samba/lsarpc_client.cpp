@@ -47,25 +47,10 @@ uint32_t NtStatusOf(uint32_t code)
     }
 }
 
-// The function number of a call of lsarpc, by its name in the interface
-// table (the numbers' header is not installed).
-uint32_t FunctionOf(const char* name)
-{
-    for (uint32_t i = 0; i < ndr_table_lsarpc.num_calls; ++i)
-        if (std::strcmp(ndr_table_lsarpc.calls[i].name, name) == 0) return i;
-    return UINT32_MAX;
-}
-
-// The transport's failure, else the call's own status.
 template <typename Call>
 uint32_t InvokeLsa(Connection& connection, const char* name, Call& call, const Results& results)
 {
-    const uint32_t function = FunctionOf(name);
-    if (function == UINT32_MAX) return kInvalidParameter;
-    const NTSTATUS status = dcerpc_binding_handle_call(connection.pipe->Binding(), nullptr, &ndr_table_lsarpc,
-                                                       function, results.get(), &call);
-    if (NT_STATUS_V(status) != 0) return NT_STATUS_V(status);
-    return NT_STATUS_V(call.out.result);
+    return InvokeNtStatus(connection, ndr_table_lsarpc, name, call, results);
 }
 
 std::string TextOf(const char* text) { return text ? text : ""; }

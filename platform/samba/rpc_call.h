@@ -4,6 +4,7 @@
 // DCE/RPC headers (inside extern "C", before this one).
 #pragma once
 
+#include <cstring>
 #include <memory>
 #include <mutex>
 
@@ -38,6 +39,31 @@ public:
 private:
     TALLOC_CTX* m_context;
 };
+
+// The function number of a call, by its name in the interface table (the
+// headers of the numbers are not installed); UINT32_MAX when it has none
+// of that name.
+inline uint32_t FunctionOf(const ndr_interface_table& table, const char* name)
+{
+    for (uint32_t i = 0; i < table.num_calls; ++i)
+        if (std::strcmp(table.calls[i].name, name) == 0) return i;
+    return UINT32_MAX;
+}
+
+// The status of a call of an interface whose calls answer NTSTATUS (lsarpc,
+// eventlog), named as in its table: the transport's failure, else the
+// call's own, both as NTSTATUS.
+template <typename Call>
+uint32_t InvokeNtStatus(Connection& connection, const ndr_interface_table& table, const char* name, Call& call,
+                        const Results& results)
+{
+    const uint32_t function = FunctionOf(table, name);
+    if (function == UINT32_MAX) return 0xC000000D;  // NT_STATUS_INVALID_PARAMETER
+    const NTSTATUS status =
+        dcerpc_binding_handle_call(connection.pipe->Binding(), nullptr, &table, function, results.get(), &call);
+    if (NT_STATUS_V(status) != 0) return NT_STATUS_V(status);
+    return NT_STATUS_V(call.out.result);
+}
 
 // The status of a call: the transport's failure, else the call's WERROR.
 template <typename Call>

@@ -158,19 +158,10 @@ struct SrvsvcNetSessEnum {  // function 0x0c
     } out;
 };
 
-// The function number of a call, by its name in the interface table (the
-// numbers' header is not installed).
-uint32_t FunctionOf(const char* name)
-{
-    for (uint32_t i = 0; i < ndr_table_srvsvc.num_calls; ++i)
-        if (std::strcmp(ndr_table_srvsvc.calls[i].name, name) == 0) return i;
-    return UINT32_MAX;
-}
-
 template <typename Call>
 uint32_t InvokeSrvsvc(Connection& connection, const char* name, Call& call, const Results& results)
 {
-    const uint32_t function = FunctionOf(name);
+    const uint32_t function = FunctionOf(ndr_table_srvsvc, name);
     if (function == UINT32_MAX) return kInvalidParameter;
     return Invoke(connection, &ndr_table_srvsvc, function, call, results);
 }
