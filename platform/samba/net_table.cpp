@@ -6,12 +6,13 @@
 // connections (connections.cpp) are offered whole, and the folder listings
 // and file security of UNC paths (folder_listing.cpp, object_security.cpp)
 // and other computers' registries and service managers (registry_calls.cpp,
-// service_calls.cpp), and their security authorities (lsa_calls.cpp) and
-// named event logs (eventlog_calls.cpp).
+// service_calls.cpp), and their security authorities (lsa_calls.cpp),
+// named event logs (eventlog_calls.cpp) and printers (printer_calls.cpp).
 #include "eventlog_calls.h"
 #include "file_calls.h"
 #include "lsa_calls.h"
 #include "net_calls.h"
+#include "printer_calls.h"
 #include "registry_calls.h"
 #include "service_calls.h"
 #include "platform/sim/backend/calls.h"
@@ -60,7 +61,14 @@ const sim::backend::LsaCalls kLsa{samba::OpenPolicy,
 const sim::backend::EventLogCalls kEventLogs{samba::OpenEventLogOf, samba::NumberOfRecordsOf,
                                              samba::ReadEventLogOf, samba::CloseEventLogOf};
 
+const sim::backend::PrintingCalls kPrinting{samba::EnumPrintersOf};
+
 }  // namespace
+
+extern "C" __attribute__((visibility("default"))) const sim::backend::PrintingCalls* CorvaneBackendPrintingCalls()
+{
+    return &kPrinting;
+}
 
 extern "C" __attribute__((visibility("default"))) const sim::backend::EventLogCalls* CorvaneBackendEventLogCalls()
 {

@@ -24,6 +24,7 @@
 #include "platform/eventlog.h"
 #include "platform/handles.h"
 #include "platform/netapi.h"
+#include "platform/printing.h"
 #include "platform/security.h"
 #include "platform/sim/backend.h"
 #include "platform/sim/network.h"
@@ -337,6 +338,34 @@ TEST_F(DomainController, TheOpenFilesHoldAFileThisClientKeepsOpen)
                 Contains(std::vector<std::string>{"\\\\DC1", Setting("CORVANE_FIXTURE_SHARE_PATH") + "\\Public\\readme.txt",
                                                   "Yes", "Yes"}));
     EXPECT_EQ(Errors(), Rows{});
+}
+
+TEST_F(DomainController, ThePrintersOfTheControllerWithWindowsBufferProtocol)
+{
+    ASSERT_EQ(Call(OLESTR("GetResourceDetails"), {Arg(Controller()), Arg(OLESTR("")), Arg(OLESTR("")),
+                                                  Arg(OLESTR("Printers")), Db()}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Host Name", "Printer Name", "Port Name", "Share Name", "Driver Name" from tblPrinter)"),
+              (Rows{{"\\\\DC1", "\\\\DC1\\Lobby", "Samba Printer Port", "Lobby", ""}}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    WString server = OLESTR("\\\\DC1");
+    DWORD needed = 0, count = 0;
+    EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_NAME, server.data(), 2, nullptr, 0, &needed, &count));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    ASSERT_GT(needed, sizeof(PRINTER_INFO_2W));
+    std::vector<BYTE> buffer(needed);
+    ASSERT_TRUE(EnumPrintersW(PRINTER_ENUM_NAME, server.data(), 2, buffer.data(), needed, &needed, &count));
+    ASSERT_EQ(count, 1u);
+    const auto* printer = reinterpret_cast<const PRINTER_INFO_2W*>(buffer.data());
+    EXPECT_EQ(ToUtf8(printer->pComment), "Front desk printer");
+    EXPECT_TRUE(printer->Attributes & PRINTER_ATTRIBUTE_SHARED);
+    ASSERT_NE(printer->pSecurityDescriptor, nullptr);
+    EXPECT_TRUE(IsValidSecurityDescriptor(printer->pSecurityDescriptor));
+
+    WString nowhere = OLESTR("\\\\NOSUCH");
+    EXPECT_FALSE(EnumPrintersW(PRINTER_ENUM_NAME, nowhere.data(), 2, buffer.data(), needed, &needed, &count));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
 }
 
 TEST_F(DomainController, TheAccountsOfTheControllerAreResolvedByTheirNames)

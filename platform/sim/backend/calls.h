@@ -7,6 +7,7 @@
 #include "platform/files.h"
 #include "platform/mpr.h"
 #include "platform/netapi.h"
+#include "platform/printing.h"
 #include "platform/registry.h"
 #include "platform/security.h"
 #include "platform/service.h"
@@ -96,6 +97,12 @@ struct EventLogCalls {
     decltype(&::CloseEventLog) CloseEventLog;
 };
 
+// The printers of other computers (EnumPrintersW by name); this computer's
+// go to the simulated network.
+struct PrintingCalls {
+    decltype(&::EnumPrintersW) EnumPrintersW;
+};
+
 // What a backend library exports (C linkage, so dlsym finds them by name),
 // each a function answering its table: the network family's (required),
 // then the others (a backend without one leaves that family to the
@@ -107,6 +114,7 @@ inline constexpr const char kRegistryTableSymbol[] = "CorvaneBackendRegistryCall
 inline constexpr const char kServiceTableSymbol[] = "CorvaneBackendServiceCalls";
 inline constexpr const char kLsaTableSymbol[] = "CorvaneBackendLsaCalls";
 inline constexpr const char kEventLogTableSymbol[] = "CorvaneBackendEventLogCalls";
+inline constexpr const char kPrintingTableSymbol[] = "CorvaneBackendPrintingCalls";
 
 // The network family of the backend in use; null for the simulated network.
 // A backend that was asked for but could not be loaded answers with a table
@@ -124,6 +132,8 @@ const ServiceCalls* Services();
 const LsaCalls* Lsa();
 // The event logs of the backend in use; null for the simulated one.
 const EventLogCalls* EventLogs();
+// The printers of the backend in use; null for the simulated one.
+const PrintingCalls* Printing();
 
 }  // namespace sim::backend
 
@@ -135,6 +145,7 @@ PLATFORM_API decltype(::FindClose) sim_FindClose;
 PLATFORM_API decltype(::GetNamedSecurityInfoW) sim_GetNamedSecurityInfoW;
 PLATFORM_API decltype(::LookupAccountSidW) sim_LookupAccountSidW;
 PLATFORM_API decltype(::LookupAccountNameW) sim_LookupAccountNameW;
+PLATFORM_API decltype(::EnumPrintersW) sim_EnumPrintersW;
 PLATFORM_API decltype(::RegConnectRegistryW) sim_RegConnectRegistryW;
 PLATFORM_API decltype(::RegOpenKeyExW) sim_RegOpenKeyExW;
 PLATFORM_API decltype(::RegQueryInfoKeyW) sim_RegQueryInfoKeyW;

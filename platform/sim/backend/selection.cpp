@@ -27,6 +27,7 @@ struct Choice {
     const backend::ServiceCalls* services = nullptr;
     const backend::LsaCalls* lsa = nullptr;
     const backend::EventLogCalls* eventLogs = nullptr;
+    const backend::PrintingCalls* printing = nullptr;
 };
 
 // The families a backend library offers.
@@ -38,6 +39,7 @@ struct Tables {
     const backend::ServiceCalls* services = nullptr;
     const backend::LsaCalls* lsa = nullptr;
     const backend::EventLogCalls* eventLogs = nullptr;
+    const backend::PrintingCalls* printing = nullptr;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -83,6 +85,7 @@ std::string Load(const std::string& name, Tables& tables)
     tables.services = TableOf<backend::ServiceCalls>(handle, backend::kServiceTableSymbol);
     tables.lsa = TableOf<backend::LsaCalls>(handle, backend::kLsaTableSymbol);
     tables.eventLogs = TableOf<backend::EventLogCalls>(handle, backend::kEventLogTableSymbol);
+    tables.printing = TableOf<backend::PrintingCalls>(handle, backend::kPrintingTableSymbol);
     return {};
 }
 
@@ -97,6 +100,7 @@ void Adopt(const std::string& name, const Tables& tables)
     g_choice.services = tables.services;
     g_choice.lsa = tables.lsa;
     g_choice.eventLogs = tables.eventLogs;
+    g_choice.printing = tables.printing;
 }
 
 // Made under g_mutex.
@@ -163,6 +167,7 @@ const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
 const ServiceCalls* Services() { return Chosen<&Choice::services>(); }
 const LsaCalls* Lsa() { return Chosen<&Choice::lsa>(); }
 const EventLogCalls* EventLogs() { return Chosen<&Choice::eventLogs>(); }
+const PrintingCalls* Printing() { return Chosen<&Choice::printing>(); }
 
 }  // namespace backend
 

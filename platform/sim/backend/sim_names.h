@@ -2,7 +2,7 @@
 // the network-family, connection, listing, security, registry and service
 // calls the simulated network defines are renamed to sim_<Name>, so the public <Name> is the dispatch of
 // backend/netapi_dispatch.cpp, mpr_dispatch.cpp, files_dispatch.cpp,
-// registry_dispatch.cpp, service_dispatch.cpp, lsa_dispatch.cpp and eventlog_dispatch.cpp,
+// registry_dispatch.cpp, service_dispatch.cpp, lsa_dispatch.cpp, eventlog_dispatch.cpp and printing_dispatch.cpp,
 // which hands the call to the backend chosen at run time (backend.h) or to
 // the simulated one.  The buffer calls are not renamed: every backend hands
 // out its buffers through the simulated network's NetApiBufferAllocate, so
@@ -65,4 +65,6 @@
 #define GetNumberOfEventLogRecords sim_GetNumberOfEventLogRecords
 #define ReadEventLogW sim_ReadEventLogW
 #define CloseEventLog sim_CloseEventLog
+// Printers, dispatched by backend/printing_dispatch.cpp.
+#define EnumPrintersW sim_EnumPrintersW
 #endif
