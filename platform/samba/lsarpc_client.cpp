@@ -68,7 +68,8 @@ std::string SidText(const dom_sid* sid)
 
 // The authority names the SIDs it listed, so LookupAccountSidW answers them
 // (account_names.h); a SID it cannot name keeps no name.
-void NameTheSids(Connection& connection, policy_handle& handle, lsa_SidArray& sids, const Results& results)
+void NameTheSids(Connection& connection, policy_handle& handle, lsa_SidArray& sids, const Results& results,
+                 std::vector<NamedSid>* named = nullptr)
 {
     if (sids.num_sids == 0 || !sids.sids) return;
     lsa_RefDomainList* domains = nullptr;
@@ -89,11 +90,12 @@ void NameTheSids(Connection& connection, policy_handle& handle, lsa_SidArray& si
     for (uint32_t i = 0; i < names.count && i < sids.num_sids; ++i) {
         const lsa_TranslatedName& name = names.names[i];
         if (name.sid_type == SID_NAME_UNKNOWN || !name.name.string) continue;
-        std::string account = name.name.string;
-        if (domains && name.sid_index < domains->count && domains->domains[name.sid_index].name.string &&
-            *domains->domains[name.sid_index].name.string)
-            account = std::string(domains->domains[name.sid_index].name.string) + "\\" + account;
-        RememberAccount(SidText(sids.sids[i].sid), account);
+        std::string domain;
+        if (domains && name.sid_index < domains->count && domains->domains[name.sid_index].name.string)
+            domain = domains->domains[name.sid_index].name.string;
+        const std::string sid = SidText(sids.sids[i].sid);
+        RememberAccount(sid, domain.empty() ? name.name.string : domain + "\\" + name.name.string);
+        if (named) named->push_back({sid, domain, name.name.string, static_cast<uint32_t>(name.sid_type)});
     }
 }
 
@@ -226,7 +228,7 @@ bool SidOfBytes(const SidBinary& bytes, dom_sid& sid)
 
 }  // namespace
 
-uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids)
+uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids, std::vector<NamedSid>* named)
 {
     std::vector<dom_sid> parsed;
     for (const SidBinary& bytes : sids) {
@@ -241,17 +243,17 @@ uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids)
     array.sids = pointers.data();
     std::lock_guard lock(policy.connection->mutex);
     Results results(*policy.connection);
-    NameTheSids(*policy.connection, policy.handle, array, results);
+    NameTheSids(*policy.connection, policy.handle, array, results, named);
     return 0;
 }
 
-void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids)
+void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids, std::vector<NamedSid>* named)
 {
     constexpr uint32_t kLookupNames = 0x00000800;  // POLICY_LOOKUP_NAMES
     if (sids.empty()) return;
     LsaPolicyHandlePtr policy;
     if (OpenLsaPolicy(server, kLookupNames, policy) != 0) return;
-    NameSids(*policy, sids);
+    NameSids(*policy, sids, named);
     CloseLsaPolicy(std::move(policy));
 }
 

@@ -40,13 +40,21 @@ uint32_t ListTrustedDomains(LsaPolicyHandle& policy, uint32_t& resume, uint32_t 
                             std::vector<NamedDomain>& domains);
 // The holders of `right` (UTF-8), or of any right when it is empty.
 uint32_t ListAccountsWithRight(LsaPolicyHandle& policy, const std::string& right, std::vector<SidBinary>& holders);
+struct NamedSid {
+    std::string sid;  // "S-1-5-..."
+    std::string domain, name;
+    uint32_t use = 0;  // SID_NAME_USE
+};
+
 // Has the authority name the SIDs (one LookupSids), so LookupAccountSidW
 // answers them (account_names.h); a SID it cannot name stays unnamed.
-uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids);
+// `named`, when given, gets the SIDs it named.
+uint32_t NameSids(LsaPolicyHandle& policy, const std::vector<SidBinary>& sids, std::vector<NamedSid>* named = nullptr);
 
 // The same through a policy of `server` opened for the lookup alone; a
 // server that cannot be asked leaves the SIDs unnamed.
-void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids);
+void NameSidsOf(const std::string& server, const std::vector<SidBinary>& sids,
+                std::vector<NamedSid>* named = nullptr);
 
 struct NamedAccount {
     SidBinary sid;

@@ -1,6 +1,7 @@
 // NetLocalGroupGetMembers, level 1, over SAMR (samr_client.h): the members'
 // SIDs, kinds and names; the names also answer LookupAccountSidW.
 #include "account_names.h"
+#include "lsarpc_client.h"
 #include "net_calls.h"
 #include "net_records.h"
 #include "platform/sim/backend/calls.h"
@@ -26,6 +27,29 @@ void NameWellKnown(MemberRecord& member)
     member.use = use;
 }
 
+// Members from another domain (a member server's groups hold the domain's
+// accounts): the server's own authority names them, as Windows'
+// LookupAccountSid on that server would.
+void NameOtherDomains(const std::string& server, std::vector<MemberRecord>& members)
+{
+    std::vector<SidBinary> unnamed;
+    for (const MemberRecord& member : members) {
+        if (!member.name.empty() || member.sid.rfind("S-1-5-21-", 0) != 0) continue;
+        const std::string bytes = SidBytes(member.sid);
+        if (!bytes.empty()) unnamed.emplace_back(bytes.begin(), bytes.end());
+    }
+    if (unnamed.empty()) return;
+    std::vector<NamedSid> named;
+    NameSidsOf(server, unnamed, &named);
+    for (MemberRecord& member : members)
+        for (const NamedSid& found : named)
+            if (member.name.empty() && found.sid == member.sid) {
+                member.domain = found.domain;
+                member.name = found.name;
+                member.use = found.use;
+            }
+}
+
 }  // namespace
 
 NET_API_STATUS LocalGroupGetMembers(LPCWSTR servername, LPCWSTR localgroupname, DWORD level, LPBYTE* bufptr,
@@ -39,6 +63,7 @@ NET_API_STATUS LocalGroupGetMembers(LPCWSTR servername, LPCWSTR localgroupname, 
     if (NET_API_STATUS status = ServerOf(servername, server)) return status;
     std::vector<MemberRecord> members;
     if (uint32_t status = ListAliasMembers(server, ToUtf8(localgroupname), members)) return WindowsStatus(status);
+    NameOtherDomains(server, members);
     for (MemberRecord& member : members) {
         if (member.name.empty()) NameWellKnown(member);
         if (!member.name.empty())

@@ -42,6 +42,10 @@ struct WorkstationInfo100 {
 // Samba's anonymous credentials (libsamba-credentials; its header cannot
 // be included beside netapi.h, both define struct GUID).
 extern "C" struct cli_credentials* cli_credentials_init_anon(void* mem_ctx);
+// libnetapi keeps the SAMR handles of the last computer it asked in its
+// context, whichever computer is asked next; this closes them (exported,
+// though its header leaves it out).
+extern "C" void libnetapi_samr_free(struct libnetapi_ctx* ctx);
 
 std::mutex g_mutex;
 bool g_started = false;
@@ -51,6 +55,7 @@ Logon g_default;                          // the logon file's, or anonymous (no 
 std::map<std::string, Logon> g_accounts;  // by server, upper case: the connections made with credentials
 std::map<std::string, Logon> g_sessions;  // by server: the account libnetapi's open connection was made as
 const Logon* g_current = nullptr;         // the account libnetapi holds now
+std::string g_lastServer;                 // the computer libnetapi asked last (Key)
 
 bool SameAccount(const Logon& a, const Logon& b)
 {
@@ -87,6 +92,12 @@ uint32_t Start()
 uint32_t Prepare(const std::string& server)
 {
     if (uint32_t status = Start()) return status;
+    // Another computer's SAMR would be sent the handles of the last one
+    // (and answer with a fault libnetapi reports as access denied).
+    if (Key(server) != g_lastServer) {
+        libnetapi_samr_free(g_context);
+        g_lastServer = Key(server);
+    }
     const auto connected = g_accounts.find(Key(server));
     const Logon& account = connected != g_accounts.end() ? connected->second : g_default;
     if (g_current && SameAccount(*g_current, account)) return 0;

@@ -92,9 +92,12 @@ TEST_F(DomainController, TheDomainListAndItsComputersComeFromTheComputerAccounts
 
     VARIANT count{};
     ASSERT_EQ(Call(OLESTR("GetComputersInDomain"), {Arg(Domain()), Db(), Unsigned(0)}, &count), S_OK);
-    EXPECT_EQ(count.lVal, 3);
+    EXPECT_EQ(count.lVal, 4);
     EXPECT_EQ(Query("select * from tblServers order by rowid"),
-              (Rows{{"CORVTEST", "DC1", "DC"}, {"CORVTEST", "WS01", "Member"}, {"CORVTEST", "WS02", "Member"}}));
+              (Rows{{"CORVTEST", "DC1", "DC"},
+                    {"CORVTEST", "FS01", "Member"},
+                    {"CORVTEST", "WS01", "Member"},
+                    {"CORVTEST", "WS02", "Member"}}));
     EXPECT_EQ(Errors(), Rows{});
 
     // A domain the controller is not part of has no list.
@@ -179,13 +182,16 @@ TEST_F(DomainController, TheDomainSummaryHasTheRolesOfEveryComputer)
     EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
                 IsSupersetOf({
                     std::vector<std::string>{"DC1", "Server Type : Primary domain controller"},
+                    std::vector<std::string>{"FS01", "Server Type : Domain member"},
                     std::vector<std::string>{"WS01", "Server Type : Domain member"},
                     std::vector<std::string>{"WS02", "Server Type : Domain member"},
                 }));
-    // The controller's system rows come from its registry (over winreg);
-    // the workstation accounts have no computer behind them.
+    // The controller's and the member's system rows come from their
+    // registries (over winreg); the workstation accounts have no computer
+    // behind them.
     EXPECT_THAT(Query(R"(select "Host Name", Attribute from tblDomainSummary)"),
                 IsSupersetOf({std::vector<std::string>{"DC1", "Windows Directory : c:\\Windows"},
+                              std::vector<std::string>{"FS01", "Windows Directory : c:\\Windows"},
                               std::vector<std::string>{"DC1", "OS : Windows Server 2008 R2 6.1.  Build "}}));
     EXPECT_THAT(Errors(), IsSupersetOf({std::vector<std::string>{"CORVTEST\\WS01", "Summary", "53", "OS Service Pack"},
                                         std::vector<std::string>{"CORVTEST\\DC1", "Summary", "2", "Boot Device"}}));
@@ -245,25 +251,57 @@ TEST_F(DomainController, TheDiskSharesOfTheControllerAreListed)
     EXPECT_EQ(Errors(), Rows{});
 }
 
-TEST_F(DomainController, TheShareSummaryHasTheSharesAccessListsNamedByTheController)
+TEST_F(DomainController, TheShareSummaryHasTheSharesAccessListsNamedByTheirServers)
 {
     ASSERT_EQ(Call(OLESTR("GetDomainDetails"), {Arg(Domain()), Arg(OLESTR("")), Arg(OLESTR("")), Arg(OLESTR("Shares")),
                                                 Db(), Arg(LONG{0}), Arg(OLESTR(""))}),
               S_OK);
-    EXPECT_EQ(Query(R"(select "Host Name", "Share Name", Comment, "Maximum Uses" from tblDisk order by "Share Name")"),
+    EXPECT_EQ(Query(R"(select "Host Name", "Share Name", Comment, "Maximum Uses" from tblDisk
+                       order by "Host Name", "Share Name")"),
               (Rows{{"DC1", "Data", "Department data", "Unlimited"},
                     {"DC1", "netlogon", "", "Unlimited"},
-                    {"DC1", "sysvol", "", "Unlimited"}}));
+                    {"DC1", "sysvol", "", "Unlimited"},
+                    {"FS01", "Projects", "Project files", "Unlimited"}}));
     // The fixture's list for Data (sharesec), every account named by the
     // controller; CHANGE is Samba's 0x1301ff, not Windows' Change.
     EXPECT_EQ(Query(R"(select "User Name", Security from tblDiskSecurity where SecShareName = 'Data' order by "User Name")"),
               (Rows{{"BUILTIN\\Administrators", "Allow - Full Control"},
                     {"CORVTEST\\Auditors", "Allow - Special Access (RWXD)"},
                     {"Everyone", "Allow - Read"}}));
-    EXPECT_EQ(Query(R"(select "Resource Name" from tblOther)"), Rows{{"IPC$"}});
+    // The member's list, named by the member (its winbind spells the
+    // domain's group in lower case).
+    EXPECT_EQ(Query(R"(select lower("User Name"), Security from tblDiskSecurity where SecShareName = 'Projects'
+                       order by "User Name")"),
+              (Rows{{"corvtest\\operators", "Allow - Full Control"}, {"everyone", "Allow - Read"}}));
+    EXPECT_EQ(Query(R"(select "Host Name", "Resource Name" from tblOther order by "Host Name")"),
+              (Rows{{"DC1", "IPC$"}, {"FS01", "IPC$"}}));
     // The workstations are computer accounts only: nothing answers for them.
     EXPECT_EQ(Errors(), (Rows{{"CORVTEST\\WS01", "Shares", "53", "Shares"}, {"CORVTEST\\WS02", "Shares", "53", "Shares"}}));
     EXPECT_EQ(Query("select ReportStatus from tblStatus"), Rows{{"D"}});
+}
+
+// The member file server: its folders and their access lists, and its own
+// groups, whose members from the domain its own authority names.
+TEST_F(DomainController, TheMemberFileServerAnswersForItsFoldersAndItsGroups)
+{
+    const WString server = FromUtf8(Setting("CORVANE_FIXTURE_FILE_SERVER"));
+    ASSERT_EQ(server, OLESTR("FS01"));
+    ASSERT_EQ(Call(OLESTR("GetFolderDetails"), {Arg(server), Arg(OLESTR("Folders")),
+                                                Arg(OLESTR("Projects|\\\\FS01\\Projects")), Arg(OLESTR("Permissions")),
+                                                Arg(LONG{1}), Arg(LONG{1}), Arg(LONG{0}), Arg(LONG{0}), Db()}),
+              S_OK);
+    EXPECT_EQ(Query(R"(select "Sub-Folders", "Folder Path" from tblFolders order by rowid)"),
+              (Rows{{"Projects", "\\\\FS01\\Projects"}, {"Apollo", "\\\\FS01\\Projects"}}));
+    EXPECT_THAT(Query(R"(select SecFolderName, lower("User Name"), Security, "Apply To" from tblFolderSecurity)"),
+                Contains(std::vector<std::string>{"Apollo", "corvtest\\operators", "Allow - Special Access (R-W-X-D-L-M)",
+                                                  "This folder, subfolders and files"}));
+    EXPECT_EQ(Errors(), Rows{});
+
+    ASSERT_EQ(Call(OLESTR("GetUserDetails"), {Arg(server), Arg(OLESTR("Groups")), Db(), Arg(Domain())}), S_OK);
+    EXPECT_THAT(Query(R"(select "Member of", "Account Name" from tblGroups where "Group Type" = 'Local')"),
+                IsSupersetOf({std::vector<std::string>{"Administrators", "CORVTEST\\Domain Admins"},
+                              std::vector<std::string>{"Users", "CORVTEST\\Domain Users"}}));
+    EXPECT_EQ(Errors(), Rows{});
 }
 
 TEST_F(DomainController, EachShareReadOnItsOwnAndAShareTheServerLacksPassedOver)
