@@ -24,29 +24,24 @@ BOOL Fail(DWORD status)
 
 size_t Align(size_t value, size_t to) { return (value + to - 1) / to * to; }
 
-// The caller's buffer, filled from its end backwards with what the records point to.
+// The caller's buffer: the records, then what they point to.  One pass
+// lays it out, measuring only (null) or writing, so the room asked for is
+// the room written.
 class PrinterLayout {
 public:
     explicit PrinterLayout(const std::vector<PrinterRecord>& printers) : m_printers(printers) {}
 
-    size_t Bytes() const
-    {
-        size_t bytes = m_printers.size() * sizeof(PRINTER_INFO_2W);
-        for (const PrinterRecord& printer : m_printers) {
-            for (const std::string* text : Texts(printer)) bytes += (FromUtf8(*text).size() + 1) * sizeof(WCHAR);
-            if (!printer.descriptor.empty()) bytes = Align(bytes, 8) + printer.descriptor.size();
-        }
-        return Align(bytes, 8);
-    }
+    size_t Bytes() const { return Align(Lay(nullptr), 8); }
+    void Write(LPBYTE out) const { Lay(out); }
 
-    void Write(LPBYTE out) const
+private:
+    size_t Lay(LPBYTE out) const
     {
         size_t tail = m_printers.size() * sizeof(PRINTER_INFO_2W);
-        auto* records = reinterpret_cast<PRINTER_INFO_2W*>(out);
-        const auto place = [&](const void* data, size_t bytes, size_t align) {
+        const auto place = [&](const void* data, size_t bytes, size_t align) -> void* {
             tail = Align(tail, align);
-            std::memcpy(out + tail, data, bytes);
-            void* at = out + tail;
+            void* at = out ? out + tail : nullptr;
+            if (out) std::memcpy(at, data, bytes);
             tail += bytes;
             return at;
         };
@@ -79,16 +74,9 @@ public:
             record.Status = printer.status;
             record.cJobs = printer.jobs;
             record.AveragePPM = printer.averagePpm;
-            std::memcpy(&records[i], &record, sizeof record);
+            if (out) std::memcpy(out + i * sizeof(PRINTER_INFO_2W), &record, sizeof record);
         }
-    }
-
-private:
-    static std::vector<const std::string*> Texts(const PrinterRecord& printer)
-    {
-        return {&printer.serverName, &printer.printerName, &printer.shareName,      &printer.portName,
-                &printer.driverName, &printer.comment,     &printer.location,       &printer.sepFile,
-                &printer.printProcessor, &printer.datatype, &printer.parameters};
+        return tail;
     }
 
     const std::vector<PrinterRecord>& m_printers;
