@@ -50,15 +50,11 @@ struct SrvsvcNetShareInfo2 {
     const char* path;
     const char* password;
 };
+// Level 2's fields, then the descriptor: laid out as the flat record of
+// the definition (level 2's record ends on a pointer, so it has no padding
+// of its own at the end).
 struct SrvsvcNetShareInfo502 {
-    const char* name;
-    uint32_t type;
-    const char* comment;
-    uint32_t permissions;
-    uint32_t max_users;
-    uint32_t current_users;
-    const char* path;
-    const char* password;
+    SrvsvcNetShareInfo2 plain;
     sec_desc_buf sd_buf;
 };
 struct SrvsvcNetShareCtr502 {
@@ -182,13 +178,28 @@ void Take(const SrvsvcNetShareInfo2& info, SecuredShare& share)
 
 void Take(const SrvsvcNetShareInfo502& info, SecuredShare& share, std::vector<SidBinary>& sids)
 {
-    const SrvsvcNetShareInfo2 plain{info.name,          info.type, info.comment, info.permissions,
-                                    info.max_users,     info.current_users, info.path, info.password};
-    Take(plain, share);
+    Take(info.plain, share);
     share.descriptor = SelfRelativeBytes(info.sd_buf.sd, sids);
 }
 
 std::string UncOf(const std::string& server) { return "\\\\" + server; }
+
+// Every batch of an enumeration, through its resume handle:
+// `ask(results, resume, count)` makes one call, takes its entries and
+// answers the call's status, `count` the entries it gave.
+template <typename Ask>
+uint32_t EveryBatch(Connection& connection, Ask ask)
+{
+    uint32_t resume = 0;
+    for (;;) {
+        Results results(connection);
+        uint32_t count = 0;
+        const uint32_t status = ask(results, resume, count);
+        if (status != 0 && status != kMoreData) return status;
+        // A server that says more follows but gives nothing would be asked forever.
+        if (status == 0 || count == 0) return 0;
+    }
+}
 
 // A pipe to the server's srvsvc: its connection, or the failure's status.
 uint32_t Connect(const std::string& server, Connection& connection)
@@ -204,9 +215,7 @@ uint32_t ListSecuredShares(const std::string& server, std::vector<SecuredShare>&
     Connection connection;
     if (uint32_t status = Connect(server, connection)) return status;
     const std::string unc = UncOf(server);
-    uint32_t resume = 0;
-    for (;;) {
-        Results results(connection);
+    return EveryBatch(connection, [&](const Results& results, uint32_t& resume, uint32_t& count) {
         SrvsvcNetShareCtr502 container{};
         SrvsvcNetShareInfoCtr info{};
         info.level = 502;
@@ -221,17 +230,15 @@ uint32_t ListSecuredShares(const std::string& server, std::vector<SecuredShare>&
         call.out.info_ctr = &info;
         call.out.resume_handle = &resume;
         const uint32_t status = InvokeSrvsvc(connection, "srvsvc_NetShareEnumAll", call, results);
-        if (status != 0 && status != kMoreData) return status;
         const SrvsvcNetShareCtr502* answered = info.level == 502 ? info.ctr.ctr502 : nullptr;
-        const uint32_t count = answered && answered->array ? answered->count : 0;
+        count = answered && answered->array ? answered->count : 0;
         for (uint32_t i = 0; i < count; ++i) {
             SecuredShare share;
             Take(answered->array[i], share, sids);
             shares.push_back(std::move(share));
         }
-        // A server that says more follows but gives nothing would be asked forever.
-        if (status == 0 || count == 0) return 0;
-    }
+        return status;
+    });
 }
 
 uint32_t GetSecuredShare(const std::string& server, const std::string& name, uint32_t level, SecuredShare& share,
@@ -280,9 +287,7 @@ uint32_t ListSessionsAt(Connection& connection, const std::string& server, const
                         const std::string& user, uint32_t level, std::vector<SessionRecord>& sessions)
 {
     const std::string unc = UncOf(server);
-    uint32_t resume = 0;
-    for (;;) {
-        Results results(connection);
+    return EveryBatch(connection, [&](const Results& results, uint32_t& resume, uint32_t& count) {
         SrvsvcNetSessCtr1 container1{};
         SrvsvcNetSessCtr502 container502{};
         SrvsvcNetSessInfoCtr info{};
@@ -303,8 +308,6 @@ uint32_t ListSessionsAt(Connection& connection, const std::string& server, const
         call.out.info_ctr = &info;
         call.out.resume_handle = &resume;
         const uint32_t status = InvokeSrvsvc(connection, "srvsvc_NetSessEnum", call, results);
-        if (status != 0 && status != kMoreData) return status;
-        uint32_t count = 0;
         if (info.level == 502 && level == 502 && info.ctr.ctr502 && info.ctr.ctr502->array) {
             count = info.ctr.ctr502->count;
             for (uint32_t i = 0; i < count; ++i) {
@@ -321,9 +324,8 @@ uint32_t ListSessionsAt(Connection& connection, const std::string& server, const
                                     session.time, session.idle_time, session.user_flags});
             }
         }
-        // A server that says more follows but gives nothing would be asked forever.
-        if (status == 0 || count == 0) return 0;
-    }
+        return status;
+    });
 }
 
 }  // namespace

@@ -17,19 +17,6 @@ namespace sim {
 
 namespace {
 
-struct Choice {
-    bool made = false;
-    std::string name = "sim";
-    const backend::NetapiCalls* netapi = nullptr;
-    const backend::MprCalls* mpr = nullptr;
-    const backend::FilesCalls* files = nullptr;
-    const backend::RegistryCalls* registry = nullptr;
-    const backend::ServiceCalls* services = nullptr;
-    const backend::LsaCalls* lsa = nullptr;
-    const backend::EventLogCalls* eventLogs = nullptr;
-    const backend::PrintingCalls* printing = nullptr;
-};
-
 // The families a backend library offers.
 struct Tables {
     const backend::NetapiCalls* netapi = nullptr;
@@ -40,6 +27,12 @@ struct Tables {
     const backend::LsaCalls* lsa = nullptr;
     const backend::EventLogCalls* eventLogs = nullptr;
     const backend::PrintingCalls* printing = nullptr;
+};
+
+struct Choice {
+    bool made = false;
+    std::string name = "sim";
+    Tables tables;
 };
 
 // The table `symbol` of a loaded library; null when it does not offer it.
@@ -93,14 +86,7 @@ std::string Load(const std::string& name, Tables& tables)
 void Adopt(const std::string& name, const Tables& tables)
 {
     g_choice.name = name;
-    g_choice.netapi = tables.netapi;
-    g_choice.mpr = tables.mpr;
-    g_choice.files = tables.files;
-    g_choice.registry = tables.registry;
-    g_choice.services = tables.services;
-    g_choice.lsa = tables.lsa;
-    g_choice.eventLogs = tables.eventLogs;
-    g_choice.printing = tables.printing;
+    g_choice.tables = tables;
 }
 
 // Made under g_mutex.
@@ -119,8 +105,8 @@ void ChooseFromEnvironment()
     // The calls must not answer from another network than the one asked for.
     std::fprintf(stderr, "CORVANE_BACKEND: %s; the network calls answer ERROR_NOT_SUPPORTED\n", refusal.c_str());
     g_choice.name = wanted;
-    g_choice.netapi = &kNothingOffered;
-    g_choice.mpr = &kNoConnections;
+    g_choice.tables.netapi = &kNothingOffered;
+    g_choice.tables.mpr = &kNoConnections;
 }
 
 }  // namespace
@@ -155,19 +141,19 @@ auto Chosen()
 {
     std::lock_guard lock(g_mutex);
     ChooseFromEnvironment();
-    return g_choice.*Member;
+    return g_choice.tables.*Member;
 }
 
 }  // namespace
 
-const NetapiCalls* Netapi() { return Chosen<&Choice::netapi>(); }
-const MprCalls* Mpr() { return Chosen<&Choice::mpr>(); }
-const FilesCalls* Files() { return Chosen<&Choice::files>(); }
-const RegistryCalls* Registry() { return Chosen<&Choice::registry>(); }
-const ServiceCalls* Services() { return Chosen<&Choice::services>(); }
-const LsaCalls* Lsa() { return Chosen<&Choice::lsa>(); }
-const EventLogCalls* EventLogs() { return Chosen<&Choice::eventLogs>(); }
-const PrintingCalls* Printing() { return Chosen<&Choice::printing>(); }
+const NetapiCalls* Netapi() { return Chosen<&Tables::netapi>(); }
+const MprCalls* Mpr() { return Chosen<&Tables::mpr>(); }
+const FilesCalls* Files() { return Chosen<&Tables::files>(); }
+const RegistryCalls* Registry() { return Chosen<&Tables::registry>(); }
+const ServiceCalls* Services() { return Chosen<&Tables::services>(); }
+const LsaCalls* Lsa() { return Chosen<&Tables::lsa>(); }
+const EventLogCalls* EventLogs() { return Chosen<&Tables::eventLogs>(); }
+const PrintingCalls* Printing() { return Chosen<&Tables::printing>(); }
 
 }  // namespace backend
 
